@@ -2,7 +2,7 @@
 
 // The user interface without a display: each message is one line "TITLE: text" on standard
 // error, answered as OK. Line breaks inside a message are written as " / " so that the line
-// stays one line for whoever reads the log.
+// stays one line for whoever reads the log. Windows, file dialogs and help cannot be shown.
 
 #include "platform/ui.h"
 
@@ -10,4 +10,11 @@ class StderrUi : public Ui {
 public:
     int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                        unsigned type) override;
+    // Says on standard error that the dialog cannot be shown, and fails.
+    int RunModalDialog(const DialogTemplate& dialog, DialogEvents&, WindowHandle) override;
+    std::optional<std::string> RunOpenFileDialog(const FileDialogRequest&, WindowHandle) override {
+        return std::nullopt;
+    }
+    IconHandle LoadAppIcon(int) override { return nullptr; }
+    bool ShowHelp(WindowHandle, const std::string&, unsigned, unsigned long) override { return false; }
 };
