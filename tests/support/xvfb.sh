@@ -4,15 +4,16 @@
 #   xvfb_start DIR [SCREEN]   starts Xvfb on a free display number (screen 1280x1024x24 unless
 #                             given), waits until it accepts connections and exports DISPLAY.
 #                             DIR, an existing folder, keeps its display number, log and pid.
-#   xvfb_stop DIR             ends what xvfb_start (or a later addition, such as a window manager)
-#                             started for DIR, the last started first. Another process may stop
-#                             it: only DIR is needed. Harmless when nothing was started.
+#   xvfb_remember DIR PID     one more process for xvfb_stop DIR to end, such as a window
+#                             manager started on the display.
+#   xvfb_stop DIR             ends what was started for DIR, the last started first. Another
+#                             process may stop it: only DIR is needed. Harmless when nothing was
+#                             started.
 #
 # KORVLINK_XVFB names the Xvfb program (default: Xvfb on PATH). Every output of the server goes
 # to DIR/xvfb.log, never to the caller's: ctest waits until every holder of a test's output has
 # closed it.
 
-# xvfb_remember DIR PID: one more process for xvfb_stop DIR to end.
 xvfb_remember() {
   echo "$2" >>"$1/x-processes"
 }
