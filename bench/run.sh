@@ -94,23 +94,14 @@ gui_runs=${BENCH_GUI_RUNS:-5}
 map_time="$PWD/$build/bench/korvlink_map_time"
 gui_programs=("$korvlink" "$PWD/$build/bench/korvlink_gtk_window")
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 200); do
-  [[ -s "$work/display" ]] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.05
-done
-if [[ ! -s "$work/display" ]]; then
-  echo "bench/run.sh: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
+# shellcheck source=tests/support/xvfb.sh
+source tests/support/xvfb.sh
+trap 'xvfb_stop "$work"; rm -rf "$work"' EXIT
+xvfb_start "$work"
 # The X11 backend, the default theme, no accessibility bus and no settings daemon, as in the GUI
 # tests: nothing that depends on the session the benchmark happens to run in.
-export DISPLAY=":$(head -n 1 "$work/display")" GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 \
-  GSETTINGS_BACKEND=memory XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+export GDK_BACKEND=x11 GTK_THEME=Adwaita NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory \
+  XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 
 for program in "${gui_programs[@]}" "${gui_programs[@]}" "${gui_programs[@]}"; do
   "$map_time" "$program" >/dev/null  # warm-up: the libraries and fonts in the page cache

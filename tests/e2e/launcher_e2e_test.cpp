@@ -1,36 +1,20 @@
 // The real build/bin/korvlink in launcher mode: a temporary HOME and XDG_CONFIG_HOME, no display
 // (messages arrive on standard error), and a recorder program as emulator and viewer.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "../support/file_text.h"
+#include "../support/process.h"
 #include "../support/temp_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string stderrText;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class LauncherE2E : public ::testing::Test {
 protected:
@@ -51,7 +35,7 @@ protected:
     static std::string Recorder(const std::string& role) { return "\"" RECORDER_BINARY "\" " + role; }
 
     // Runs korvlink with `args`, in `directory`, with a clean environment plus `extraEnvironment`.
-    RunResult Korvlink(const std::vector<std::string>& args, const std::string& directory = "",
+    ProcessResult Korvlink(const std::vector<std::string>& args, const std::string& directory = "",
                  const std::vector<std::string>& extraEnvironment = {}) const {
         std::vector<std::string> argv = {KORVLINK_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -59,28 +43,7 @@ protected:
             "HOME=" + home.Path(), "XDG_CONFIG_HOME=" + (home / "config"), "PATH=/usr/bin:/bin",
             "RECORDER_OUT=" + recorded};
         environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-        const std::string errors = home / "stderr";
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-        std::vector<char*> argvPointers, environmentPointers;
-        for (auto& a : argv) argvPointers.push_back(a.data());
-        for (auto& e : environment) environmentPointers.push_back(e.data());
-        argvPointers.push_back(nullptr);
-        environmentPointers.push_back(nullptr);
-        pid_t pid = 0;
-        RunResult run;
-        if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(),
-                        environmentPointers.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.stderrText = ReadAll(errors);
-        return run;
+        return RunProcess({argv, environment, directory});
     }
 
     // The arguments the recorder received, once it has written them (korvlink does not wait).
@@ -88,7 +51,7 @@ protected:
         for (int i = 0; i < 500 && !std::filesystem::exists(recorded); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        const std::string bytes = ReadAll(recorded);
+        const std::string bytes = ReadFileText(recorded);
         std::vector<std::string> parts;
         std::size_t start = 0;
         for (std::size_t nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1) {
@@ -116,9 +79,9 @@ TEST_F(LauncherE2E, BothFilesStartTheEmulatorOnTheDataFile) {
     for (const std::string& opened : {Docs("Report"), Docs("%Report")}) {
         SCOPED_TRACE(opened);
         std::filesystem::remove(recorded);
-        const RunResult run = Korvlink({opened});
+        const ProcessResult run = Korvlink({opened});
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.stderrText, "");
+        EXPECT_EQ(run.errors, "");
         EXPECT_EQ(Recorded(), (std::vector<std::string>{"emulator", "-keyboard", "Suomi", data, "marker=" + data}));
     }
 }
@@ -163,9 +126,9 @@ TEST_F(LauncherE2E, FailuresAreReportedWithTheTitleAndExitZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Profile(c.profile);
-        const RunResult run = Korvlink({c.document});
+        const ProcessResult run = Korvlink({c.document});
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.stderrText, "korvlink: " + c.message + "\n");
+        EXPECT_EQ(run.errors, "korvlink: " + c.message + "\n");
     }
     EXPECT_TRUE(NothingStarted());
 }
@@ -204,16 +167,16 @@ TEST_F(LauncherE2E, AHandWrittenProfileIsReadAsWindowsReadsIt) {
 TEST_F(LauncherE2E, ADocumentHandedBackStartsNothing) {
     Commands(Recorder("emulator"), Recorder("viewer"));
     Touch("letter");
-    const RunResult run = Korvlink({Docs("letter")}, "", {"KORVLINK_OPENED_DOCUMENT=" + Docs("letter")});
+    const ProcessResult run = Korvlink({Docs("letter")}, "", {"KORVLINK_OPENED_DOCUMENT=" + Docs("letter")});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.stderrText.find(Docs("letter")), std::string::npos);
+    EXPECT_NE(run.errors.find(Docs("letter")), std::string::npos);
     EXPECT_TRUE(NothingStarted());
 }
 
 TEST_F(LauncherE2E, SetupModeWithoutADisplaySaysSoAndSavesNothing) {
-    const RunResult run = Korvlink({});
+    const ProcessResult run = Korvlink({});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_EQ(run.stderrText, "Korvo Explorer extension: cannot be shown: no graphical display is available.\n");
+    EXPECT_EQ(run.errors, "Korvo Explorer extension: cannot be shown: no graphical display is available.\n");
     EXPECT_FALSE(std::filesystem::exists(home / "config/korvlink/korvlink.INI"));
 }
 

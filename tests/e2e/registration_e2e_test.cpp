@@ -16,11 +16,7 @@
 // korvlink itself runs with no display: the recorder it starts, as the emulator, writes down
 // the arguments it received.
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -31,8 +27,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/temp_dir.h"
+#include "../support/process.h"
 #include "../support/system_at.h"
+#include "../support/temp_dir.h"
 #include "config/shell_registration.h"
 #include "platform/common/desktop_entry.h"
 #include "platform/common/mime_apps_text.h"
@@ -71,11 +68,6 @@ const std::string kExistingList =
     "\n"
     "[X-Someone Else]\n"
     "key=value\n";
-
-struct ProcessResult {
-    int exitCode = -1;
-    std::string output;
-};
 
 std::string ReadAll(const std::string& path) { return ReadWholeFile(path).value_or(""); }
 
@@ -121,29 +113,10 @@ protected:
     }
 
     // Runs `command` to its end, standard output and error together.
-    ProcessResult Execute(Strings command, const Strings& extraEnvironment = {}) const {
-        Strings environment = Environment(extraEnvironment);
-        const std::string outputPath = root / "output";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::vector<char*> argv, envp;
-        for (auto& a : command) argv.push_back(a.data());
-        for (auto& e : environment) envp.push_back(e.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        ProcessResult run;
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.output = ReadAll(outputPath);
-        return run;
+    ProcessResult Execute(const Strings& command, const Strings& extraEnvironment = {}) const {
+        Command execute{command, Environment(extraEnvironment)};
+        execute.errorsToOutput = true;
+        return RunProcess(execute);
     }
 
     void Register(const std::string& executable) const {

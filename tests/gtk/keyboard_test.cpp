@@ -3,12 +3,16 @@
 // found and loaded, the keyboard reaches the dialogs, and the settings file gets what was typed.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "../support/file_text.h"
+#include "../support/process.h"
 #include "../support/temp_dir.h"
-#include "process.h"
 
 namespace {
 
@@ -27,16 +31,16 @@ public:
                        "LSAN_OPTIONS"})) {
             environment.push_back(variable);
         }
-        return std::make_unique<Process>(argv, environment, home / "korvlink");
+        return std::make_unique<Process>(Command{argv, environment});
     }
 
     // Runs xdotool; its standard output, or nothing when it failed.
     std::optional<std::string> Xdotool(const std::vector<std::string>& args) const {
-        std::vector<std::string> argv = {"timeout", "10", "xdotool"};
+        std::vector<std::string> argv = {"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
-        Process xdotool(argv, Inherited({"DISPLAY", "PATH"}), home / "xdotool");
-        if (xdotool.Wait(std::chrono::seconds(15)) != 0) return std::nullopt;
-        return xdotool.Output();
+        const ProcessResult xdotool = RunProcess({argv, Inherited({"DISPLAY", "PATH"})}, std::chrono::seconds(10));
+        if (xdotool.exitCode != 0) return std::nullopt;
+        return xdotool.output;
     }
 
     // Waits (bounded) for a shown window with exactly that title, and gives it the keyboard.

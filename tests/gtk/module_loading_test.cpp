@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/file_text.h"
+#include "../support/process.h"
 #include "../support/temp_dir.h"
-#include "process.h"
 
 namespace {
 
@@ -58,11 +59,11 @@ TEST_F(GtkModuleLoading, LauncherModeLoadsTheModuleOnlyToShowAMessage) {
         for (const auto& entry : std::filesystem::directory_iterator(home.Path())) {
             if (entry.path().filename().string().rfind("ld.", 0) == 0) std::filesystem::remove(entry.path());
         }
-        Process korvlink({KORVLINK_BINARY, c.document},
-                         Environment({kNoSuchDisplay, "LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (home / "ld")}),
-                         home / "korvlink");
-        EXPECT_EQ(korvlink.Wait(), 0);
-        EXPECT_EQ(korvlink.Errors(), c.errors);
+        const ProcessResult korvlink =
+            RunProcess({{KORVLINK_BINARY, c.document},
+                        Environment({kNoSuchDisplay, "LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (home / "ld")})});
+        EXPECT_EQ(korvlink.exitCode, 0);
+        EXPECT_EQ(korvlink.errors, c.errors);
         const std::string loaded = LoadedFiles();
         ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "the dynamic linker reported nothing";
         EXPECT_EQ(loaded.find("libkorvlink-gtk.so") != std::string::npos, c.loadsTheModule);
@@ -89,9 +90,9 @@ TEST_F(GtkModuleLoading, SetupModeSaysWhyItCannotOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Process korvlink({c.program}, Environment(c.environment), home / "korvlink");
-        EXPECT_EQ(korvlink.Wait(), 1);
-        EXPECT_EQ(korvlink.Errors(), "Korvo Explorer extension: cannot be shown: " + c.reason + "\n");
+        const ProcessResult korvlink = RunProcess({{c.program}, Environment(c.environment)});
+        EXPECT_EQ(korvlink.exitCode, 1);
+        EXPECT_EQ(korvlink.errors, "Korvo Explorer extension: cannot be shown: " + c.reason + "\n");
         EXPECT_FALSE(std::filesystem::exists(home / "config/korvlink/korvlink.INI"));
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/headless/headless_ui.h"
 #include "ui/resource.h"
 #include "ui/setup_rules.h"
+#include "../tables/viewer_list_table.h"
 
 namespace {
 
@@ -142,20 +143,9 @@ TEST_F(SetupModeTest, SavedFileKeepsItsOtherLines) {
     EXPECT_EQ(Profile(), "; mine\r\n[Setup]\r\nKorvo path=new\r\nViewer path=Wordpad.exe\r\n[Other]\r\nx=1\r\n");
 }
 
+// The rows are the ones the Wine driver checks in KORVLINK.EXE's real dialog.
 TEST_F(SetupModeTest, ViewerFieldShowsTheFirstListEntryThatBeginsWithTheStoredCommand) {
-    struct Case {
-        std::string stored, field;
-        std::vector<std::string> list;
-    };
-    const std::vector<std::string> presets = {"Notepad.exe", "Wordpad.exe", "Write.exe"};
-    const Case cases[] = {
-        {"Wordpad.exe", "Wordpad.exe", presets},
-        {"notepad.exe", "Notepad.exe", presets},
-        {"Word", "Wordpad.exe", presets},
-        {"Notepad.exe /p", "Notepad.exe /p", {"Notepad.exe", "Notepad.exe /p", "Wordpad.exe", "Write.exe"}},
-        {"c:\\tools\\view.exe", "c:\\tools\\view.exe", {"c:\\tools\\view.exe", "Notepad.exe", "Wordpad.exe", "Write.exe"}},
-    };
-    for (const Case& c : cases) {
+    for (const ViewerListRow& c : kViewerListRows) {
         SCOPED_TRACE(c.stored);
         system = HeadlessSystem();
         ui = HeadlessUi();

@@ -9,13 +9,14 @@
 #
 # KORVLINK_WINE, KORVLINK_WINESERVER and KORVLINK_XVFB name the programs to use.
 set -euo pipefail
+# shellcheck source=tests/support/xvfb.sh
+source "$(dirname "$0")/../support/xvfb.sh"
 
 action=$1
 state=$2
 shift 2
 wine=${KORVLINK_WINE:-wine}
 wineserver=${KORVLINK_WINESERVER:-wineserver}
-xvfb=${KORVLINK_XVFB:-Xvfb}
 
 stop_session() {
   if [[ -f "$state/env" ]]; then
@@ -25,30 +26,20 @@ stop_session() {
     "$wineserver" -w >/dev/null 2>&1 || true
     [[ "$WINEPREFIX" == */korvlink-wine-* ]] && rm -rf "$WINEPREFIX"
   fi
-  if [[ -f "$state/xvfb.pid" ]]; then
-    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
-  fi
+  [[ -d "$state" ]] && xvfb_stop "$state"
   rm -rf "$state"
 }
 
 start_session() {
   stop_session
   mkdir -p "$state"
-  local prefix display
+  local prefix
   prefix=$(mktemp -d "${TMPDIR:-/tmp}/korvlink-wine-XXXXXX")
-  display=${DISPLAY:-}
-  if [[ -z "$display" ]]; then
-    # Every output goes elsewhere than ctest's pipe: ctest waits for the pipe to close.
-    setsid "$xvfb" -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$state/display" \
-      </dev/null >/dev/null 2>&1 &
-    echo $! >"$state/xvfb.pid"
-    for _ in $(seq 100); do [[ -s "$state/display" ]] && break; sleep 0.1; done
-    [[ -s "$state/display" ]] || { echo "Xvfb did not start"; stop_session; exit 1; }
-    display=":$(head -n 1 "$state/display")"
-  fi
+  # The display outlives this script: the tests that follow run in it, and stop ends it.
+  [[ -n "${DISPLAY:-}" ]] || xvfb_start "$state" 1024x768x24 || { stop_session; exit 1; }
   # No Mono or Gecko to install, no menu entries written into the user's desktop.
   cat >"$state/env" <<ENV
-export WINEPREFIX='$prefix' DISPLAY='$display' WINEDEBUG=-all
+export WINEPREFIX='$prefix' DISPLAY='$DISPLAY' WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 ENV
   # shellcheck source=/dev/null

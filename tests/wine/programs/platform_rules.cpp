@@ -1,13 +1,15 @@
 // Checks our rule tables against Windows itself: each row's input goes to the real function, and
 // what it returns must be the row's expected value. The runtime's command-line tail and argv come
-// from the recorder, started with the row's exact command line; _splitpath and
-// GetPrivateProfileStringA are called here. Rows that need a double-byte code page, or a NUL
-// inside a command line, cannot be reproduced here and are left out.
+// from the recorder, started with the row's exact command line; _splitpath,
+// GetPrivateProfileStringA and a real drop-down combo box are called here. Rows that need a
+// double-byte code page, or a NUL inside a command line, cannot be reproduced here and are left
+// out.
 //
 //   korvlink_platform_rules RECORDER.EXE
 
 #include <cstdlib>
 
+#include "tables/combo_list_table.h"
 #include "tables/command_line_split_table.h"
 #include "tables/command_line_tail_table.h"
 #include "tables/ini_read_table.h"
@@ -32,6 +34,7 @@ public:
         CheckArgv();
         CheckSplitPath();
         CheckProfileReads();
+        CheckComboLists();
         std::printf("platform rules: %d row(s) checked, %d differ\n", m_rows, m_checks.Failures());
         return m_checks.ExitCode();
     }
@@ -102,6 +105,63 @@ private:
             Row("profile default: " + Shown(row.defaultValue));
             m_checks.Equal("value", Read("", "s", "k", row.defaultValue), row.expected);
         }
+    }
+
+    // A drop-down combo box (CBS_SORT when `sorted`) filled with `added`, on a hidden window;
+    // the indices CB_ADDSTRING returned go to `indices` when given.
+    static HWND FilledCombo(HWND parent, bool sorted, const std::vector<std::string>& added,
+                            std::vector<int>* indices = nullptr) {
+        const HWND combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VSCROLL | CBS_DROPDOWN | (sorted ? CBS_SORT : 0),
+                                           0, 0, 200, 200, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+        for (const std::string& entry : added) {
+            const LRESULT index = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+            if (indices != nullptr) indices->push_back(static_cast<int>(index));
+        }
+        return combo;
+    }
+
+    static std::vector<std::string> ComboItems(HWND combo) {
+        std::vector<std::string> items;
+        const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::string item(static_cast<std::size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0)) + 1, '\0');
+            item.resize(static_cast<std::size_t>(SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+            items.push_back(item);
+        }
+        return items;
+    }
+
+    void CheckComboLists() {
+        const HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                                            GetModuleHandleA(nullptr), nullptr);
+        if (!m_checks.True("a window for the combo boxes", parent != nullptr)) return;
+        for (const ComboFillRow& row : kComboFillRows) {
+            Row("combo box: " + std::string(row.name));
+            std::vector<int> indices;
+            const HWND combo = FilledCombo(parent, row.sorted, row.added, &indices);
+            m_checks.Equal("indices", Numbers(indices), Numbers(row.windows.indices));
+            m_checks.Equal("list", ComboItems(combo), row.windows.list);
+            DestroyWindow(combo);
+        }
+        for (const ComboFindRow& row : kComboFindRows) {
+            Row(std::string("combo box find: ") + (row.sorted ? "sorted " : "unsorted ") + Shown(row.text) + " after " +
+                std::to_string(row.startAfter));
+            const HWND combo = FilledCombo(parent, row.sorted, row.added);
+            const auto find = [&](UINT message) {
+                return static_cast<int>(SendMessageA(combo, message, static_cast<WPARAM>(row.startAfter),
+                                                     reinterpret_cast<LPARAM>(row.text.c_str())));
+            };
+            m_checks.Equal("CB_FINDSTRING", std::to_string(find(CB_FINDSTRING)), std::to_string(row.prefix));
+            m_checks.Equal("CB_FINDSTRINGEXACT", std::to_string(find(CB_FINDSTRINGEXACT)), std::to_string(row.exact));
+            DestroyWindow(combo);
+        }
+        DestroyWindow(parent);
+    }
+
+    static std::string Numbers(const std::vector<int>& numbers) {
+        std::string shown;
+        for (const int number : numbers) shown += (shown.empty() ? "" : " ") + std::to_string(number);
+        return shown;
     }
 
     void Row(const std::string& name) {

@@ -7,7 +7,6 @@
 //
 //   korvlink_setup_driver KORVLINK.EXE [SCREENSHOT_DIR]
 
-#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -16,6 +15,7 @@
 #include "ui/resource.h"
 #include "ui/setup_rules.h"
 #include "screenshot.h"
+#include "tables/viewer_list_table.h"
 #include "windows_test_support.h"
 
 namespace {
@@ -323,9 +323,7 @@ private:
         m_checks.Equal("emulator field", ItemText(dialog, IDC_EMULATOR_PATH),
                        std::string("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi"));
         m_checks.Equal("viewer field", ItemText(dialog, IDC_VIEWER_PATH), std::string("Wordpad.exe"));
-        std::vector<std::string> presets = ListItems(dialog, IDC_VIEWER_PATH);
-        std::sort(presets.begin(), presets.end());
-        m_checks.Equal("viewer list", presets, std::vector<std::string>{"Notepad.exe", "Wordpad.exe", "Write.exe"});
+        m_checks.Equal("viewer list", ListItems(dialog, IDC_VIEWER_PATH), kViewerPresetList);
         m_checks.True("the Help button shows", IsWindowVisible(GetDlgItem(dialog, ID_HELP)) != FALSE);
         m_checks.True("centred in the work area", CentredOver(WindowRect(dialog), WorkArea()));
         Press(dialog, IDOK);
@@ -448,31 +446,14 @@ private:
     }
 
     void ViewerFieldShowsTheFirstListEntryThatBeginsWithTheStoredCommand() {
-        struct Row {
-            std::string stored;
-            std::string field;
-            std::string added;  // the entry added to the presets, if any
-        };
-        const Row rows[] = {
-            {"Wordpad.exe", "Wordpad.exe", ""},
-            {"notepad.exe", "Notepad.exe", ""},
-            {"Word", "Wordpad.exe", ""},
-            {"Notepad.exe /p", "Notepad.exe /p", "Notepad.exe /p"},
-            {"c:\\tools\\view.exe", "c:\\tools\\view.exe", "c:\\tools\\view.exe"},
-        };
-        for (const Row& row : rows) {
+        for (const ViewerListRow& row : kViewerListRows) {
             const std::string profile = "[Setup]\r\nViewer path=" + row.stored + "\r\n";
             Begin("viewer " + Shown(row.stored), profile);
             SetupRun run(m_exe);
             const HWND dialog = SetupDialog(run);
             if (dialog == nullptr) continue;
             m_checks.Equal("viewer field", ItemText(dialog, IDC_VIEWER_PATH), row.field);
-            std::vector<std::string> expected = {"Notepad.exe", "Wordpad.exe", "Write.exe"};
-            if (!row.added.empty()) expected.push_back(row.added);
-            std::vector<std::string> items = ListItems(dialog, IDC_VIEWER_PATH);
-            std::sort(expected.begin(), expected.end());
-            std::sort(items.begin(), items.end());
-            m_checks.Equal("viewer list", items, expected);
+            m_checks.Equal("viewer list", ListItems(dialog, IDC_VIEWER_PATH), row.list);
             Press(dialog, IDCANCEL);
             m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
             CheckNothingWritten(profile);
