@@ -2,7 +2,7 @@
 // The GTK module is loaded only when a window is needed (launcher mode mostly needs none).
 
 #include "platform/framework.h"
-#include "platform/posix/lazy_ui.h"
+#include "platform/posix/posix_lazy_ui.h"
 #include "platform/posix/posix_system.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/common/ini_text.h"
-#include "platform/posix/profile_file.h"
+#include "platform/posix/posix_profile_file.h"
 
 std::string ComposeCommandLine(const std::vector<std::string>& argv) {
     std::string line;

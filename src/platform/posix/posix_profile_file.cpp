@@ -1,4 +1,4 @@
-#include "platform/posix/profile_file.h"
+#include "platform/posix/posix_profile_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/posix/unique_fd.h"
+#include "platform/posix/posix_unique_fd.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/common/desktop_entry.h"
-#include "platform/common/mime_apps_text.h"
-#include "platform/common/reg_text.h"
+#include "platform/posix/posix_desktop_entry.h"
+#include "platform/posix/posix_mime_apps_text.h"
+#include "platform/posix/posix_reg_text.h"
+#include "platform/posix/posix_profile_file.h"
 #include "platform/posix/posix_system.h"
-#include "platform/posix/profile_file.h"
 
 extern char** environ;
 
