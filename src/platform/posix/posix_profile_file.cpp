@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/install_layout.h"
 #include "platform/posix/posix_unique_fd.h"
 
 namespace {
@@ -117,7 +118,7 @@ std::string XdgBaseDirectory(const char* variable, const std::string& underHome)
     return (value != nullptr && value[0] == '/') ? std::string(value) : HomeDirectory() + "/" + underHome;
 }
 
-std::string ProfileDirectory() { return XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/korvlink"; }
+std::string ProfileDirectory() { return XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/" + kProgramName; }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
