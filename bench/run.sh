@@ -17,10 +17,9 @@ bash scripts/setup.sh --bench
 
 rounds=${BENCH_ROUNDS:-20}
 runs=${BENCH_RUNS:-30}
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKORVLINK_TESTS=OFF -DKORVLINK_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
+build=build-bench  # the preset's folder: Release, -O2
+cmake --preset bench >/dev/null
+cmake --build --preset bench --parallel "$(nproc)" >/dev/null
 
 work=$(mktemp -d /tmp/korvlink-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT

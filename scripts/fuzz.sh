@@ -10,11 +10,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh --fuzz
 
 seconds=${FUZZ_SECONDS:-20}
-build=build-fuzz
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVLINK_FUZZ=ON -DKORVLINK_SANITIZE=address,undefined \
-  -DKORVLINK_TESTS=OFF >/dev/null
-cmake --build "$build" --target korvlink_fuzzers --parallel "$(nproc)" >/dev/null
+build=build-fuzz  # the preset's folder
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel "$(nproc)" >/dev/null
 
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test, in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
-scripts/build.sh -DKORVLINK_TESTS=ON
-cd build
-ctest --output-on-failure --parallel "$(nproc)"
+scripts/build.sh tests
+ctest --preset tests --parallel "$(nproc)"

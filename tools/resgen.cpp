@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/win32/resource_script.h"
+#include "resource_script.h"
 #include "png_file.h"
 #include "ui/resources.h"
 

@@ -2,19 +2,21 @@
 ; entry that opens the setup dialog. It never registers korvlink as the shell's opener: that
 ; stays the user's choice, through the setup dialog's Install button.
 ;
-; makensis -DVERSION=1.0.3 -DEXE=path\KORVLINK.EXE -DHELP=path\KORVLINK.HLP -DOUTFILE=setup.exe korvlink.nsi
+; makensis -DNAME=korvlink -DVERSION=x.y.z -DEXE=path\KORVLINK.EXE -DEXE_NAME=KORVLINK.EXE
+;          -DHELP=path\KORVLINK.HLP -DHELP_NAME=KORVLINK.HLP -DOUTFILE=setup.exe korvlink.nsi
+; windows_download.cmake passes the names and the version as CMake spells them.
 
 Unicode true
 SetCompressor /SOLID lzma
 !include "x64.nsh"
 
-Name "korvlink ${VERSION}"
+Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\korvlink"
+InstallDir "$PROGRAMFILES64\${NAME}"
 RequestExecutionLevel admin
 ShowInstDetails show
 
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\korvlink"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 
 Page directory
 Page instfiles
@@ -25,21 +27,21 @@ Function .onInit
   SetRegView 64
 FunctionEnd
 
-Section "korvlink"
+Section "${NAME}"
   SetOutPath "$INSTDIR"
-  File "/oname=KORVLINK.EXE" "${EXE}"
-  File "/oname=KORVLINK.HLP" "${HELP}"
+  File "/oname=${EXE_NAME}" "${EXE}"
+  File "/oname=${HELP_NAME}" "${HELP}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   ; The Start-menu entry runs korvlink without a document: its setup dialog.
   SetShellVarContext all
-  CreateDirectory "$SMPROGRAMS\korvlink"
-  CreateShortcut "$SMPROGRAMS\korvlink\korvlink setup.lnk" "$INSTDIR\KORVLINK.EXE" "" "$INSTDIR\KORVLINK.EXE" 0
-  CreateShortcut "$SMPROGRAMS\korvlink\Uninstall korvlink.lnk" "$INSTDIR\Uninstall.exe"
+  CreateDirectory "$SMPROGRAMS\${NAME}"
+  CreateShortcut "$SMPROGRAMS\${NAME}\${NAME} setup.lnk" "$INSTDIR\${EXE_NAME}" "" "$INSTDIR\${EXE_NAME}" 0
+  CreateShortcut "$SMPROGRAMS\${NAME}\Uninstall ${NAME}.lnk" "$INSTDIR\Uninstall.exe"
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "korvlink"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\KORVLINK.EXE"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE_NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
@@ -53,11 +55,11 @@ FunctionEnd
 ; user's own choices and stay; the README says how to undo them.
 Section "Uninstall"
   SetShellVarContext all
-  Delete "$SMPROGRAMS\korvlink\korvlink setup.lnk"
-  Delete "$SMPROGRAMS\korvlink\Uninstall korvlink.lnk"
-  RMDir "$SMPROGRAMS\korvlink"
-  Delete "$INSTDIR\KORVLINK.EXE"
-  Delete "$INSTDIR\KORVLINK.HLP"
+  Delete "$SMPROGRAMS\${NAME}\${NAME} setup.lnk"
+  Delete "$SMPROGRAMS\${NAME}\Uninstall ${NAME}.lnk"
+  RMDir "$SMPROGRAMS\${NAME}"
+  Delete "$INSTDIR\${EXE_NAME}"
+  Delete "$INSTDIR\${HELP_NAME}"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

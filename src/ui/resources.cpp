@@ -1,5 +1,8 @@
 #include "ui/resources.h"
 
+#include <string>
+
+#include "platform/install_layout.h"
 #include "platform/win_constants.h"
 #include "ui/resource.h"
 
@@ -132,8 +135,8 @@ const DialogTemplate& AboutDialog() {
         {
             {IDC_STATIC, ControlKind::kStaticIcon, "", SS_ICON, {11, 14, 20, 20}, &Icon()},
             // Two blanks before "version"; an ampersand here would be shown as it is.
-            {IDC_STATIC, ControlKind::kStaticText, "Korvlink  version 1.0.3", SS_LEFT | SS_NOPREFIX | WS_GROUP,
-             {39, 13, 96, 8}},
+            {IDC_STATIC, ControlKind::kStaticText, std::string("Korvlink  version ") + kProgramVersion,
+             SS_LEFT | SS_NOPREFIX | WS_GROUP, {39, 13, 96, 8}},
             {IDC_STATIC, ControlKind::kStaticText, "Copyright (C) 2026", SS_LEFT | WS_GROUP, {39, 24, 100, 8}},
             {IDOK, ControlKind::kPushButton, "Nice!", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, {156, 7, 54, 15}},
             {IDC_STATIC, ControlKind::kStaticText, "The korvlink developers", SS_LEFT | WS_GROUP, {39, 35, 105, 8}},
@@ -152,6 +155,8 @@ const DialogTemplate& AboutDialog() {
     return dialog;
 }
 
+// The version resource keeps its own number, 1.0.0.1, as the program's always has; the
+// release number is the About box's.
 const VersionInfo& Version() {
     static const VersionInfo version{
         {1, 0, 0, 1},
@@ -163,9 +168,9 @@ const VersionInfo& Version() {
             {"CompanyName", ""},
             {"FileDescription", "KORVLINK MFC Application"},
             {"FileVersion", "1, 0, 0, 1"},
-            {"InternalName", "KORVLINK"},
+            {"InternalName", kWindowsProgramName},
             {"LegalTrademarks", ""},
-            {"OriginalFilename", "KORVLINK.EXE"},
+            {"OriginalFilename", kWindowsExecutableName},
             {"ProductName", "KORVLINK Application"},
             {"ProductVersion", "1, 0, 0, 1"},
         },

@@ -31,10 +31,10 @@
 #include "../support/system_at.h"
 #include "../support/temp_dir.h"
 #include "config/shell_registration.h"
-#include "platform/common/desktop_entry.h"
-#include "platform/common/mime_apps_text.h"
+#include "platform/posix/posix_desktop_entry.h"
+#include "platform/posix/posix_mime_apps_text.h"
+#include "platform/posix/posix_profile_file.h"
 #include "platform/posix/posix_system.h"
-#include "platform/posix/profile_file.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "config/shell_registration.h"
 #include "platform/gtk/gtk_test_driver.h"
 #include "platform/headless/headless_system.h"
-#include "platform/posix/lazy_ui.h"
+#include "platform/posix/posix_lazy_ui.h"
 #include "ui/resource.h"
 #include "ui/setup_rules.h"
 

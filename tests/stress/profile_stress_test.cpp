@@ -16,7 +16,7 @@
 
 #include "../support/temp_dir.h"
 #include "platform/common/ini_text.h"
-#include "platform/posix/profile_file.h"
+#include "platform/posix/posix_profile_file.h"
 
 namespace {
 

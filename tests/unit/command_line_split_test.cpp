@@ -1,4 +1,4 @@
-#include "platform/common/command_line_split.h"
+#include "platform/posix/posix_command_line_split.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Linux profile file: where it lives and how writes keep what was there.
 
-#include "platform/posix/profile_file.h"
+#include "platform/posix/posix_profile_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/win32/resource_script.h"
+#include "resource_script.h"
 
 #include <cstdint>
 

@@ -13,8 +13,8 @@
 #include "../support/temp_dir.h"
 #include "../support/system_at.h"
 #include "config/shell_registration.h"
+#include "platform/posix/posix_profile_file.h"
 #include "platform/posix/posix_system.h"
-#include "platform/posix/profile_file.h"
 
 namespace {
 

@@ -22,6 +22,7 @@ TEST(DerivedNames, ComeFromTheExecutablePath) {
         std::string exeName;
         std::string helpFilePath;
         IsLeadByteFn leadBytes = NoLeadBytes;
+        std::string dataFolder = "../share/korvlink";  // from the executable's folder
     };
     const Case cases[] = {
         {"C:\\TOOLS\\KORVLINK.EXE", PathStyle::kWindows, "KORVLINK", "C:\\TOOLS\\KORVLINK.HLP"},
@@ -39,10 +40,15 @@ TEST(DerivedNames, ComeFromTheExecutablePath) {
          "/home/ann/.local/share/korvlink/korvlink.HLP"},
         {"/opt/a:b\\c/bin/korv.link", PathStyle::kPosix, "korv", "/opt/a:b\\c/share/korvlink/korv.HLP"},
         {"/korvlink", PathStyle::kPosix, "korvlink", "/share/korvlink/korvlink.HLP"},
+        // Other install layouts: an executable two folders below the prefix; never above the root.
+        {"/usr/libexec/korvlink/korvlink", PathStyle::kPosix, "korvlink", "/usr/share/korvlink/korvlink.HLP",
+         NoLeadBytes, "../../share/korvlink"},
+        {"/bin/korvlink", PathStyle::kPosix, "korvlink", "/share/korvlink/korvlink.HLP", NoLeadBytes,
+         "../../share/korvlink"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modulePath);
-        const AppNames names = DeriveAppNames(c.modulePath, c.style, c.leadBytes);
+        const AppNames names = DeriveAppNames(c.modulePath, c.style, c.leadBytes, c.dataFolder);
         EXPECT_EQ(names.exeName, c.exeName);
         EXPECT_EQ(names.appName, c.exeName);
         EXPECT_EQ(names.profileName, c.exeName + ".INI");

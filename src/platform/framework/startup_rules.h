@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/install_layout.h"
 #include "platform/lead_bytes.h"
 #include "platform/system.h"
 
@@ -22,10 +23,13 @@ struct AppNames {
     std::string exeName;      // the file name without its extension
     std::string appName;      // the title; the program has no title string, so exeName
     std::string helpFilePath; // Windows: the path with ".HLP" for its extension;
-                              // POSIX: <exe dir>/../share/korvlink/<exeName>.HLP
+                              // POSIX: <exeName>.HLP in `dataFolder` beside the exe's folder
     std::string profileName;  // exeName followed by ".INI", without directory
 };
 
 // Only the file name's own extension is cut: a dot in a directory ("~/.local/bin/korvlink")
-// is not an extension, and a name without a dot keeps its whole self.
-AppNames DeriveAppNames(const std::string& modulePath, PathStyle style, IsLeadByteFn isLead);
+// is not an extension, and a name without a dot keeps its whole self. `dataFolder` is relative
+// to the executable's folder, each leading ".." leaving one folder: "../share/korvlink" makes
+// /usr/bin/korvlink's help file /usr/share/korvlink/korvlink.HLP.
+AppNames DeriveAppNames(const std::string& modulePath, PathStyle style, IsLeadByteFn isLead,
+                        const std::string& dataFolder = kDataFolderFromExecutable);

@@ -13,4 +13,3 @@ class Ui;
 using CreateGtkUiFunction = Ui* (*)(const char* programName, char* error, std::size_t errorSize);
 
 inline constexpr char kCreateGtkUiSymbol[] = "korvlink_create_gtk_ui";
-inline constexpr char kGtkModuleFileName[] = "libkorvlink-gtk.so";

@@ -2,11 +2,12 @@
 // The GTK module is loaded only when a window is needed (launcher mode mostly needs none).
 
 #include "platform/framework.h"
-#include "platform/posix/lazy_ui.h"
+#include "platform/install_layout.h"
+#include "platform/posix/posix_lazy_ui.h"
 #include "platform/posix/posix_system.h"
 
 int main(int argc, char** argv) {
     PosixSystem system(argc, argv);
-    LazyUi ui(GtkModulePath(system.ModuleFileName()), "korvlink");
+    LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
     return AfxWinMain(*AfxGetApp(), system, ui);
 }

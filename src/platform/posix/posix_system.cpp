@@ -7,7 +7,8 @@
 #include <cstdlib>
 
 #include "platform/common/ini_text.h"
-#include "platform/posix/profile_file.h"
+#include "platform/install_layout.h"
+#include "platform/posix/posix_profile_file.h"
 
 std::string ComposeCommandLine(const std::vector<std::string>& argv) {
     std::string line;
@@ -27,7 +28,7 @@ std::string PosixSystem::CommandLine() const { return ComposeCommandLine(m_argv)
 std::string PosixSystem::ModuleFileName() const {
     char path[PATH_MAX];
     if (realpath("/proc/self/exe", path) != nullptr) return path;
-    return m_argv.empty() ? std::string("korvlink") : m_argv[0];
+    return m_argv.empty() ? std::string(kProgramName) : m_argv[0];
 }
 
 std::string PosixSystem::ReadProfileText(const std::string& fileName, const std::string& section,

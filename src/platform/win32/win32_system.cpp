@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/common/ini_text.h"
-#include "platform/common/volume_root.h"
 #include "platform/launched_command_line.h"
+#include "platform/win32/win32_volume_root.h"
 #include "platform/win32/windows_api.h"
 
 namespace {

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "platform/win32/resource_script.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
 #include "windows_test_support.h"
@@ -86,6 +85,30 @@ std::optional<VersionBlock> ParseVersionBlock(const std::string& bytes, std::siz
     return block;
 }
 
+// A dialog's list data as the records the dialog manager reads from it: control id, message,
+// the text's length with its NUL, the text; a zero control id ends them, and nothing follows.
+// Read here on its own, so a fault in the generator's encoding shows up as different records.
+std::vector<std::string> ListDataRecords(const std::string& bytes) {
+    std::vector<std::string> records;
+    std::size_t at = 0;
+    while (at + 2 <= bytes.size()) {
+        const unsigned id = Word(bytes, at);
+        if (id == 0) {
+            if (at + 2 != bytes.size()) records.push_back("(bytes after the end)");
+            return records;
+        }
+        if (at + 8 > bytes.size()) break;
+        const unsigned message = Word(bytes, at + 2);
+        const std::size_t length = Long(bytes, at + 4);
+        at += 8;
+        if (length == 0 || at + length > bytes.size() || bytes[at + length - 1] != '\0') break;
+        records.push_back(std::to_string(id) + " " + std::to_string(message) + " " + bytes.substr(at, length - 1));
+        at += length;
+    }
+    records.push_back("(cut short)");
+    return records;
+}
+
 const VersionBlock* Child(const VersionBlock& block, const std::string& key) {
     for (const VersionBlock& child : block.children) {
         if (child.key == key) return &child;
@@ -101,8 +124,12 @@ void CheckDialogs(HMODULE module, Checks& checks) {
     checks.True("the About box is a plain template", about && !IsExtendedTemplate(*about));
 
     const std::optional<std::string> listData = ResourceBytes(module, MAKEINTRESOURCEA(240), IDD_SETUP_DIALOG);
-    checks.Equal("the setup dialog's list data", listData.value_or("(missing)"),
-                 DialogInitData(SetupDialogTemplate()));
+    std::vector<std::string> wanted;
+    for (const DialogInitRecord& record : SetupDialogTemplate().initData) {
+        wanted.push_back(std::to_string(record.controlId) + " " + std::to_string(record.message) + " " + record.text);
+    }
+    checks.Equal("the setup dialog's list data",
+                 listData ? ListDataRecords(*listData) : std::vector<std::string>{"(missing)"}, wanted);
     checks.True("the About box has no list data", !ResourceBytes(module, MAKEINTRESOURCEA(240), IDD_ABOUTBOX));
 }
 

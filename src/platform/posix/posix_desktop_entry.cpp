@@ -1,4 +1,4 @@
-#include "platform/common/desktop_entry.h"
+#include "platform/posix/posix_desktop_entry.h"
 
 namespace {
 

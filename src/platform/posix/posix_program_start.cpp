@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/common/command_line_split.h"
+#include "platform/posix/posix_command_line_split.h"
 #include "platform/posix/posix_system.h"
 
 extern char** environ;

@@ -1,4 +1,4 @@
-#include "platform/common/mime_apps_text.h"
+#include "platform/posix/posix_mime_apps_text.h"
 
 #include <algorithm>
 #include <functional>

@@ -12,11 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/common/desktop_entry.h"
-#include "platform/common/mime_apps_text.h"
-#include "platform/common/reg_text.h"
+#include "platform/install_layout.h"
+#include "platform/posix/posix_desktop_entry.h"
+#include "platform/posix/posix_mime_apps_text.h"
+#include "platform/posix/posix_reg_text.h"
+#include "platform/posix/posix_profile_file.h"
 #include "platform/posix/posix_system.h"
-#include "platform/posix/profile_file.h"
 
 extern char** environ;
 
@@ -27,7 +28,7 @@ constexpr char kRegistryFileName[] = "registry.reg";
 std::string DataHome() { return XdgBaseDirectory("XDG_DATA_HOME", ".local/share"); }
 
 // Where a symbolic link to the executable goes when openers cannot start it by its own path.
-std::string LinkPath() { return DataHome() + "/korvlink/korvlink"; }
+std::string LinkPath() { return DataHome() + "/" + kProgramName + "/" + kProgramName; }
 
 std::string LinkTarget(const std::string& link) {
     std::string target(4096, '\0');
@@ -92,9 +93,8 @@ void RegisterWithDesktop(const std::string& executable) {
             program = link;
             break;
         case DesktopProgram::kNeither:
-            std::fprintf(stderr,
-                         "korvlink: not registered with the desktop, which cannot start a program at %s\n",
-                         executable.c_str());
+            std::fprintf(stderr, "%s: not registered with the desktop, which cannot start a program at %s\n",
+                         kProgramName, executable.c_str());
             return;
     }
     const std::string entry = *DesktopExecProgram(program);

@@ -1,4 +1,4 @@
-#include "platform/common/reg_text.h"
+#include "platform/posix/posix_reg_text.h"
 
 #include <vector>
 

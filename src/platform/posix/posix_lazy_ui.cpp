@@ -1,10 +1,11 @@
-#include "platform/posix/lazy_ui.h"
+#include "platform/posix/posix_lazy_ui.h"
 
 #include <dlfcn.h>
 
 #include <cstdlib>
 
 #include "platform/gtk/gtk_module_entry.h"
+#include "platform/install_layout.h"
 
 namespace {
 
@@ -71,5 +72,5 @@ bool LazyUi::ShowHelp(WindowHandle owner, const std::string& helpFile, unsigned 
 std::string GtkModulePath(const std::string& executablePath) {
     const std::size_t slash = executablePath.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : executablePath.substr(0, slash);
-    return folder + "/../lib/korvlink/" + kGtkModuleFileName;
+    return folder + "/" + kModuleFolderFromExecutable + "/" + kGtkModuleFileName;
 }

@@ -1,4 +1,4 @@
-#include "platform/posix/profile_file.h"
+#include "platform/posix/posix_profile_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/posix/unique_fd.h"
+#include "platform/install_layout.h"
+#include "platform/posix/posix_unique_fd.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ std::string XdgBaseDirectory(const char* variable, const std::string& underHome)
     return (value != nullptr && value[0] == '/') ? std::string(value) : HomeDirectory() + "/" + underHome;
 }
 
-std::string ProfileDirectory() { return XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/korvlink"; }
+std::string ProfileDirectory() { return XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/" + kProgramName; }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix/stderr_ui.h"
+#include "platform/posix/posix_stderr_ui.h"
 #include "platform/ui.h"
 
 class LazyUi : public Ui {
@@ -37,5 +37,5 @@ private:
 };
 
 // Where the program looks for its GTK module: <executable's folder>/../lib/korvlink/, as in the
-// build tree and in an installed copy.
+// build tree and in an installed copy (platform/install_layout.h).
 std::string GtkModulePath(const std::string& executablePath);

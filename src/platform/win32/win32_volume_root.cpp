@@ -1,4 +1,4 @@
-#include "platform/common/volume_root.h"
+#include "platform/win32/win32_volume_root.h"
 
 namespace {
 
