@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "../support/temp_dir.h"
+#include "support/gtk_test_driver.h"
 #include "app/launcher_app.h"
 #include "config/shell_registration.h"
-#include "platform/gtk/gtk_test_driver.h"
 #include "platform/headless/headless_system.h"
 #include "platform/posix/posix_lazy_ui.h"
 #include "ui/resource.h"

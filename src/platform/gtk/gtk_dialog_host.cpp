@@ -1,8 +1,8 @@
 #include "platform/gtk/gtk_dialog_host.h"
 
+#include "platform/gtk/gtk_label_text.h"
 #include "platform/gtk/gtk_ui.h"
 #include "platform/gtk/gtk_widget_data.h"
-#include "platform/gtk/label_text.h"
 #include "platform/win_constants.h"
 
 namespace {

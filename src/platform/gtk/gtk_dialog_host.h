@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/common/combo_list.h"
-#include "platform/gtk/dialog_units.h"
+#include "platform/gtk/gtk_dialog_units.h"
 #include "platform/ui.h"
 
 class GtkUi;

@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_gobject_ptr.h"
 #include "platform/ui.h"
 
-class HelpWindow;
+class GtkHelpWindow;
 
 class GtkUi : public Ui {
 public:
@@ -39,7 +39,7 @@ public:
 private:
     std::map<std::pair<int, int>, GObjectPtr<GdkPixbuf>> m_images;  // (icon id, size)
     std::map<IconHandle, const IconArt*> m_arts;
-    std::unique_ptr<HelpWindow> m_help;
+    std::unique_ptr<GtkHelpWindow> m_help;
     GObjectPtr<GtkCssProvider> m_css;
 };
 

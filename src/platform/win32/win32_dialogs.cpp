@@ -9,7 +9,7 @@
 
 #include "platform/win_constants.h"
 #include "platform/win32/win32_ui.h"
-#include "platform/win32/windows_api.h"
+#include "platform/win32/win32_api.h"
 
 namespace {
 

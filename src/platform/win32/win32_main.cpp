@@ -5,7 +5,7 @@
 #include "platform/framework.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_ui.h"
-#include "platform/win32/windows_api.h"
+#include "platform/win32/win32_api.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*tail*/, int /*show*/) {
     Win32System system;

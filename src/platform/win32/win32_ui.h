@@ -6,7 +6,7 @@
 // dialogs, F1), win32_help.cpp (the help window).
 
 #include "platform/ui.h"
-#include "platform/win32/win32_help.h"
+#include "platform/win32/win32_help_window.h"
 
 class Win32Ui : public Ui {
 public:
@@ -25,5 +25,5 @@ public:
                   unsigned long topic) override;
 
 private:
-    HelpWindow m_help;
+    Win32HelpWindow m_help;
 };
