@@ -424,11 +424,11 @@ TEST_F(GtkDialogs, MessageBoxesAnswerWithTheButtonPressed) {
 }
 
 TEST_F(GtkDialogs, TheHelpEngineRefusesWhatItCannotShow) {
-    EXPECT_FALSE(ui.ShowHelp(nullptr, "/nowhere/korvlink.HLP", HELP_CONTEXT, 131174));
-    EXPECT_FALSE(ui.ShowHelp(nullptr, KORVLINK_HELP_FILE, HELP_CONTEXT, 4242));
-    EXPECT_TRUE(ui.ShowHelp(nullptr, KORVLINK_HELP_FILE, HELP_CONTEXT, 131172));
-    EXPECT_TRUE(ui.ShowHelp(nullptr, KORVLINK_HELP_FILE, HELP_QUIT, 0));
-    EXPECT_TRUE(ui.ShowHelp(nullptr, KORVLINK_HELP_FILE, HELP_QUIT, 0)) << "with no window open";
+    EXPECT_FALSE(ui.ShowHelpTopic(nullptr, "/nowhere/korvlink.HLP", 131174));
+    EXPECT_FALSE(ui.ShowHelpTopic(nullptr, KORVLINK_HELP_FILE, 4242));
+    EXPECT_TRUE(ui.ShowHelpTopic(nullptr, KORVLINK_HELP_FILE, 131172));
+    EXPECT_TRUE(ui.CloseHelp(nullptr, KORVLINK_HELP_FILE));
+    EXPECT_TRUE(ui.CloseHelp(nullptr, KORVLINK_HELP_FILE)) << "with no window open";
 }
 
 }  // namespace

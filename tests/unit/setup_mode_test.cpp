@@ -339,13 +339,13 @@ TEST_F(SetupModeTest, HelpOpensTheTopicOfTheDialogWithTheFocus) {
         d.ChooseSystemMenu(IDM_ABOUTBOX);
         d.Click(IDCANCEL);
     });
-    std::vector<std::pair<unsigned, unsigned long>> calls;
+    // The topics shown, in order; none: help closed.
+    std::vector<std::optional<unsigned long>> calls;
     for (const auto& call : ui.helpCalls) {
         EXPECT_EQ(call.helpFile, "C:\\TOOLS\\KORVLINK.HLP");
-        calls.emplace_back(call.command, call.topic);
+        calls.push_back(call.topic);
     }
-    const std::vector<std::pair<unsigned, unsigned long>> expected = {
-        {HELP_CONTEXT, 131174}, {HELP_CONTEXT, 131174}, {HELP_CONTEXT, 131172}, {HELP_QUIT, 0}};
+    const std::vector<std::optional<unsigned long>> expected = {131174, 131174, 131172, std::nullopt};
     EXPECT_EQ(calls, expected);
 }
 

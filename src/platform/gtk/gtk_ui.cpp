@@ -273,15 +273,11 @@ const IconArt* GtkUi::ArtOf(IconHandle icon) const {
     return found != m_arts.end() ? found->second : nullptr;
 }
 
-bool GtkUi::ShowHelp(WindowHandle /*owner*/, const std::string& helpFile, unsigned command,
-                     unsigned long topic) {
-    switch (command) {
-        case HELP_CONTEXT:
-            return m_help->Show(helpFile, topic);
-        case HELP_QUIT:
-            m_help->Close();
-            return true;
-        default:
-            return false;
-    }
+bool GtkUi::ShowHelpTopic(WindowHandle /*owner*/, const std::string& helpFile, unsigned long topic) {
+    return m_help->Show(helpFile, topic);
+}
+
+bool GtkUi::CloseHelp(WindowHandle /*owner*/, const std::string& /*helpFile*/) {
+    m_help->Close();
+    return true;
 }

@@ -27,8 +27,8 @@ public:
     std::optional<std::string> RunOpenFileDialog(const FileDialogRequest& request, WindowHandle owner) override;
     // The icon's 32 x 32 image, a GdkPixbuf that this Ui owns.
     IconHandle LoadAppIcon(const IconArt& icon) override;
-    bool ShowHelp(WindowHandle owner, const std::string& helpFile, unsigned command,
-                  unsigned long topic) override;
+    bool ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) override;
+    bool CloseHelp(WindowHandle owner, const std::string& helpFile) override;
 
     // The icon's image of `size` pixels (scaled from the nearest larger one when the art has no
     // such size), owned by this Ui.
