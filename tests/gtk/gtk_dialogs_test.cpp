@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/dialog_host_contract.h"
 #include "../support/temp_dir.h"
 #include "support/gtk_test_driver.h"
 #include "app/launcher_app.h"
@@ -21,6 +22,7 @@
 #include "platform/headless/headless_system.h"
 #include "platform/posix/posix_lazy_ui.h"
 #include "ui/resource.h"
+#include "ui/resources.h"
 #include "ui/setup_rules.h"
 
 namespace {
@@ -421,6 +423,13 @@ TEST_F(GtkDialogs, MessageBoxesAnswerWithTheButtonPressed) {
                                           });
         EXPECT_EQ(answer, c.answer);
     }
+}
+
+TEST_F(GtkDialogs, UnknownControlsAreAnsweredAsTheContractSays) {
+    UnknownControlsProbe probe(IDC_EMULATOR_PATH, IDCANCEL, [](const std::string& what, bool held) {
+        EXPECT_TRUE(held) << what;
+    });
+    EXPECT_EQ(ui.RunModalDialog(SetupDialogTemplate(), probe, nullptr), IDCANCEL);
 }
 
 TEST_F(GtkDialogs, TheHelpEngineRefusesWhatItCannotShow) {

@@ -93,8 +93,12 @@ TEST_F(SetupModeTest, OnlyOkSavesAndOnlyOkWithInstallRegisters) {
              d.Click(IDCANCEL);
          },
          {}, 0},
+        {"Enter in the viewer field is OK", [](Dialog& d) { d.Focus(IDC_VIEWER_PATH); d.PressEnter(); },
+         {emu + kDefaultEmulator, view + "Wordpad.exe"}, 0},
+        {"Enter on Cancel is Cancel", [](Dialog& d) { d.Focus(IDCANCEL); d.PressEnter(); }, {}, 0},
         {"Escape", [](Dialog& d) { d.PressEscape(); }, {}, 0},
         {"Close in the window menu", [](Dialog& d) { d.ChooseSystemMenu(SC_CLOSE); }, {}, 0},
+        {"the close button", [](Dialog& d) { d.Close(); }, {}, 0},
         {"Install then OK: settings first, then the registration",
          [](Dialog& d) { d.Click(IDC_INSTALL); d.Click(IDOK); },
          {emu + kDefaultEmulator, view + "Wordpad.exe", reg}, 0},
@@ -105,6 +109,13 @@ TEST_F(SetupModeTest, OnlyOkSavesAndOnlyOkWithInstallRegisters) {
          },
          {emu + kDefaultEmulator, view + "Wordpad.exe", reg}, 0},
         {"Install then Cancel", [](Dialog& d) { d.Click(IDC_INSTALL); d.Click(IDCANCEL); }, {}, 0},
+        {"Enter on Install, then on OK", [](Dialog& d) {
+             d.Focus(IDC_INSTALL);
+             d.PressEnter();
+             d.Focus(IDOK);
+             d.PressEnter();
+         },
+         {emu + kDefaultEmulator, view + "Wordpad.exe", reg}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,6 +334,45 @@ TEST_F(SetupModeTest, TheWindowMenuOpensTheAboutBoxModally) {
     EXPECT_EQ(ui.dialogRuns[0].owner, ui.dialogRuns[1].owner);
     EXPECT_NE(Profile().find("Korvo path=edited"), std::string::npos);
     EXPECT_EQ(system.registry.count("Unknown\\shell\\open\\command"), 1u);
+}
+
+TEST_F(SetupModeTest, TheFocusComesBackAfterEveryModalChild) {
+    struct Case {
+        const char* name;
+        int focused;
+        HeadlessUi::Script openChild;
+    };
+    const Case cases[] = {
+        {"Install's notice", IDC_INSTALL, [](Dialog& d) { d.PressEnter(); }},
+        {"the file dialog", IDC_BROWSE_VIEWER, [](Dialog& d) { d.PressEnter(); }},
+        {"the About box", IDC_VIEWER_PATH, [](Dialog& d) { d.ChooseSystemMenu(IDM_ABOUTBOX); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system = HeadlessSystem();
+        ui = HeadlessUi();
+        ui.WhenDialogOpens(IDD_ABOUTBOX, [](Dialog& about) { about.PressEscape(); });
+        std::optional<int> focusedAfter;
+        Run([&](Dialog& d) {
+            d.Focus(c.focused);
+            c.openChild(d);
+            focusedAfter = d.FocusedItem();
+            d.PressEscape();
+        });
+        EXPECT_EQ(ui.messageBoxes.size() + ui.fileDialogs.size() + ui.dialogRuns.size(), 2u) << "one child";
+        EXPECT_EQ(focusedAfter, c.focused);
+    }
+    // So Enter after Install's notice shows the notice again instead of saving.
+    system = HeadlessSystem();
+    ui = HeadlessUi();
+    Run([](Dialog& d) {
+        d.Focus(IDC_INSTALL);
+        d.PressEnter();
+        d.PressEnter();
+        d.PressEscape();
+    });
+    EXPECT_EQ(ui.messageBoxes.size(), 2u);
+    EXPECT_TRUE(Changes().empty());
 }
 
 TEST_F(SetupModeTest, HelpOpensTheTopicOfTheDialogWithTheFocus) {
