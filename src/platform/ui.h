@@ -98,9 +98,10 @@ public:
     // bar's close button), or the platform's own (moving, minimising). Returns false when the
     // platform is to carry the command out itself; the framework carries out Close: Cancel.
     virtual bool OnDialogSysCommand(unsigned command) = 0;
-    // A key the backend leaves to the dialog (backends without a dialog manager of their own):
-    // Enter presses the push button with the focus, else the template's default button, else
-    // IDOK; Escape is IDCANCEL; F1 is ID_HELP, and nothing with Shift, Ctrl or Alt held.
+    // A key whose meaning is the dialog's, reported as it is pressed (Windows' dialog manager
+    // does Enter and Escape itself and reports only F1). Enter presses the push button that has
+    // the focus, else the template's default button (the last one marked), else IDOK; Escape is
+    // IDCANCEL; F1 is ID_HELP, and nothing with Shift, Ctrl or Alt held.
     virtual void OnDialogKey(DialogKey key, bool withShiftCtrlOrAlt) = 0;
     // The window is to be painted. Returns false when the platform is to paint it itself.
     virtual bool OnDialogPaint() = 0;

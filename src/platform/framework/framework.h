@@ -120,7 +120,8 @@ protected:
     friend class CPaintDC;
     friend class KeepDialogFocus;
 
-    // Asks for the platform's default processing of the message being handled.
+    // Asks for the default processing of the message being handled: the framework's (Close
+    // means Cancel) or else the platform's.
     void Default() { m_bDefault = true; }
 
     DialogHost* m_pHost = nullptr;

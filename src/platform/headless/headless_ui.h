@@ -75,8 +75,9 @@ public:
 
 private:
     std::map<int, std::deque<Script>> m_scripts;
-    // The open dialog whose window is `owner`, or null; disabling it takes its focus away.
+    // The open dialog whose window is `owner`, or null.
     Dialog* OpenDialog(WindowHandle owner) const;
+    // The owner of a modal child takes no input meanwhile, and loses the focus.
     void Disable(Dialog* owner);
     void Enable(Dialog* owner);
 
