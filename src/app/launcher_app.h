@@ -3,7 +3,7 @@
 // The application object: with a document on the command line it opens it (launcher mode) and
 // ends; without one it runs the setup dialog (setup mode) and ends.
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 class CLauncherApp : public CWinApp {
 public:

@@ -50,8 +50,11 @@ struct DialogRect {
     int x, y, width, height;
 };
 
+// The id of controls that have none (static texts); it names no control.
+inline constexpr int kNoControlId = -1;
+
 struct ControlTemplate {
-    int id;  // -1: no id
+    int id;  // kNoControlId: none
     ControlKind kind;
     std::string text;
     unsigned long style;  // WS_*, ES_*, BS_*, SS_*, CBS_*; WS_CHILD | WS_VISIBLE are implied

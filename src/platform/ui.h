@@ -5,7 +5,6 @@
 // standard-error fallback (posix/) and a scripted model for tests (headless/).
 // Everything runs on the process's one thread; modal loops nest.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,7 +22,11 @@ struct Size {
     int height = 0;
 };
 
-// A dialog window while it exists, as the framework sees it. Control ids are the template's.
+// A dialog window while it exists, as the framework sees it. Control ids are the template's;
+// kNoControlId names no control. An id the template does not have is no error: GetItemText gives
+// "", the operations that change a control do nothing and return false, and the combo-box
+// operations return -1, as they also do for a control that is no combo box. Every backend does
+// exactly that.
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
@@ -31,10 +34,10 @@ public:
     virtual WindowHandle Handle() const = 0;
 
     // --- Controls --------------------------------------------------------------------------
-    // The whole text of an edit, or of a combo box's field.
+    // The whole text of an edit, or of a combo box's field; the text set last for others.
     virtual std::string GetItemText(int id) const = 0;
-    virtual void SetItemText(int id, const std::string& text) = 0;
-    virtual void ShowItem(int id, bool show) = 0;
+    virtual bool SetItemText(int id, const std::string& text) = 0;
+    virtual bool ShowItem(int id, bool show) = 0;
     // CB_FINDSTRING: the index of the first list entry after `startAfter` (-1: from the first)
     // that begins with `text`, ignoring letter case; -1 when none does or `text` is empty.
     virtual int ComboFindString(int id, int startAfter, const std::string& text) const = 0;
@@ -44,10 +47,19 @@ public:
     // CB_SETCURSEL: selects the entry, whose text the field then shows. Returns the index or -1.
     virtual int ComboSetCurSel(int id, int index) = 0;
 
+    // --- Focus -----------------------------------------------------------------------------
+    // The control of the dialog that has the keyboard focus, or nothing when none has it (a
+    // platform may take the focus away while a modal child is open).
+    virtual std::optional<int> FocusedItem() const = 0;
+    // Gives the control the focus. False when it cannot take it: an unknown id, a control that
+    // is hidden, disabled or no tab stop.
+    virtual bool SetFocusItem(int id) = 0;
+
     // --- Window ----------------------------------------------------------------------------
     virtual bool HasSystemMenu() const = 0;
     // Appends an item to the window menu: a separator for MF_SEPARATOR, else `text` as command
-    // `commandId`, which arrives as WM_SYSCOMMAND. Returns false when nothing was added.
+    // `commandId`, which arrives as DialogEvents::OnDialogSysCommand. Returns false when nothing
+    // was added.
     virtual bool AppendSystemMenuItem(unsigned flags, unsigned commandId, const std::string& text) = 0;
     virtual void SetIcon(IconHandle icon, bool large) = 0;
     virtual bool IsIconic() const = 0;
@@ -57,25 +69,46 @@ public:
     // While painting: erase the background of the minimised window, then draw an icon.
     virtual void EraseIconBackground() = 0;
     virtual void DrawIcon(int x, int y, IconHandle icon) = 0;
-    // Ends the modal loop with `result` once the current message has been handled.
+    // Ends the modal loop with `result` once the current call has returned.
     virtual void EndDialog(int result) = 0;
 };
 
-// What a running dialog hears from its backend. The framework's CDialog implements it.
+// Keys whose meaning in a dialog is the dialog's own, whichever control has the focus.
+enum class DialogKey {
+    kEnter,
+    kEscape,
+    kF1,
+};
+
+// What a running dialog hears from its backend, in typed calls. The framework's CDialog
+// implements it; the dialog's default processing (what Enter, Escape, F1 and Close mean) is the
+// framework's, so a backend only says what happened.
 class DialogEvents {
 public:
     virtual ~DialogEvents() = default;
 
-    // WM_INITDIALOG: the window and its controls exist but are not shown. Returns true when the
-    // backend is to give the focus to the first tab stop.
+    // The window and its controls exist but are not shown. Returns true when the backend is to
+    // give the focus to the first tab stop.
     virtual bool OnDialogCreated(DialogHost& host) = 0;
-    // Any later message: WM_COMMAND with the control id in wParam (a button click; IDOK for Enter,
-    // IDCANCEL for Escape or Close, ID_HELP for F1 without Shift, Ctrl or Alt), WM_SYSCOMMAND with
-    // the command in wParam, WM_PAINT, WM_QUERYDRAGICON, and last WM_DESTROY while the controls
-    // still hold their texts. Returns false when the backend is to do its default processing
-    // (for WM_SYSCOMMAND SC_CLOSE that is WM_COMMAND IDCANCEL).
-    virtual bool OnDialogMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                                 std::intptr_t* result) = 0;
+    // The push button `id` was pressed (clicked, its mnemonic, Space on it), or the platform's
+    // own dialog manager sent the command `id` (Windows: Enter, Escape). Returns false when
+    // nothing handled it.
+    virtual bool OnDialogCommand(int id) = 0;
+    // A window-menu command: an item appended to the menu, SC_CLOSE for Close (also the title
+    // bar's close button), or the platform's own (moving, minimising). Returns false when the
+    // platform is to carry the command out itself; the framework carries out Close: Cancel.
+    virtual bool OnDialogSysCommand(unsigned command) = 0;
+    // A key whose meaning is the dialog's, reported as it is pressed (Windows' dialog manager
+    // does Enter and Escape itself and reports only F1). Enter presses the push button that has
+    // the focus, else the template's default button (the last one marked), else IDOK; Escape is
+    // IDCANCEL; F1 is ID_HELP, and nothing with Shift, Ctrl or Alt held.
+    virtual void OnDialogKey(DialogKey key, bool withShiftCtrlOrAlt) = 0;
+    // The window is to be painted. Returns false when the platform is to paint it itself.
+    virtual bool OnDialogPaint() = 0;
+    // The icon shown while the minimised window is dragged; null for the platform's own.
+    virtual IconHandle OnDialogQueryDragIcon() = 0;
+    // The window is being destroyed, its controls still holding their texts. The last call.
+    virtual void OnDialogDestroyed() = 0;
 };
 
 // What the file-open dialog is asked to show.
@@ -113,9 +146,10 @@ public:
     virtual IconHandle LoadAppIcon(const IconArt& icon) = 0;
 
     // --- Help -------------------------------------------------------------------------------
-    // HELP_CONTEXT shows topic `topic` of `helpFile` in the help engine's window (a second
-    // request replaces the topic); HELP_QUIT tells the engine the program no longer needs the
-    // file, and it closes its window. Returns false when the engine failed (no such file or topic).
-    virtual bool ShowHelp(WindowHandle owner, const std::string& helpFile, unsigned command,
-                          unsigned long topic) = 0;
+    // Shows topic `topic` of `helpFile` in the help engine's window (a second request replaces
+    // the topic). Returns false when the engine failed (no such file or topic).
+    virtual bool ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) = 0;
+    // Tells the engine that the program no longer needs `helpFile`: it closes its window.
+    // Returns false when the engine failed.
+    virtual bool CloseHelp(WindowHandle owner, const std::string& helpFile) = 0;
 };

@@ -21,16 +21,7 @@ inline constexpr unsigned MB_ICONMASK = 0x000000F0;
 // The framework's help command, which the application object handles.
 inline constexpr int ID_HELP = 0xE146;
 
-// Window messages the program's message maps name.
-inline constexpr unsigned WM_DESTROY = 0x0002;
-inline constexpr unsigned WM_PAINT = 0x000F;
-inline constexpr unsigned WM_ICONERASEBKGND = 0x0027;
-inline constexpr unsigned WM_QUERYDRAGICON = 0x0037;
-inline constexpr unsigned WM_INITDIALOG = 0x0110;
-inline constexpr unsigned WM_COMMAND = 0x0111;
-inline constexpr unsigned WM_SYSCOMMAND = 0x0112;
-
-// System commands (WM_SYSCOMMAND); the low four bits are the platform's own.
+// Window-menu (system) commands; the low four bits are the platform's own.
 inline constexpr unsigned SC_MOVE = 0xF010;
 inline constexpr unsigned SC_MINIMIZE = 0xF020;
 inline constexpr unsigned SC_CLOSE = 0xF060;

@@ -3,7 +3,7 @@
 // The About box: the program's icon, name and version and its notices. Everything it does is
 // the framework's dialog handling: "Nice!" or Enter closes it with IDOK, Escape or Close with IDCANCEL.
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 class CAboutDlg : public CDialog {
 public:

@@ -51,12 +51,12 @@ void CSetupDlg::UpdateViewerList() {
     SendComboMessage(IDC_VIEWER_PATH, CB_SETCURSEL, index);
 }
 
-void CSetupDlg::OnSysCommand(unsigned id, std::intptr_t lParam) {
+void CSetupDlg::OnSysCommand(unsigned id) {
     if ((id & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.DoModal();
     } else {
-        CDialog::OnSysCommand(id, lParam);
+        CDialog::OnSysCommand(id);
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 class CSetupDlg : public CDialog {
 public:
@@ -28,7 +28,7 @@ protected:
     bool OnInitDialog() override;
     const MessageMap* GetMessageMap() const override;
 
-    void OnSysCommand(unsigned id, std::intptr_t lParam);
+    void OnSysCommand(unsigned id);
     void OnDestroy();
     void OnPaint();
     IconHandle OnQueryDragIcon();

@@ -14,13 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/dialog_host_contract.h"
 #include "../support/temp_dir.h"
+#include "support/gtk_test_driver.h"
 #include "app/launcher_app.h"
 #include "config/shell_registration.h"
-#include "platform/gtk/gtk_test_driver.h"
 #include "platform/headless/headless_system.h"
 #include "platform/posix/posix_lazy_ui.h"
 #include "ui/resource.h"
+#include "ui/resources.h"
 #include "ui/setup_rules.h"
 
 namespace {
@@ -423,12 +425,19 @@ TEST_F(GtkDialogs, MessageBoxesAnswerWithTheButtonPressed) {
     }
 }
 
+TEST_F(GtkDialogs, UnknownControlsAreAnsweredAsTheContractSays) {
+    UnknownControlsProbe probe(IDC_EMULATOR_PATH, IDCANCEL, [](const std::string& what, bool held) {
+        EXPECT_TRUE(held) << what;
+    });
+    EXPECT_EQ(ui.RunModalDialog(SetupDialogTemplate(), probe, nullptr), IDCANCEL);
+}
+
 TEST_F(GtkDialogs, TheHelpEngineRefusesWhatItCannotShow) {
-    EXPECT_FALSE(ui.ShowHelp(nullptr, "/nowhere/korvlink.HLP", HELP_CONTEXT, 131174));
-    EXPECT_FALSE(ui.ShowHelp(nullptr, KORVLINK_HELP_FILE, HELP_CONTEXT, 4242));
-    EXPECT_TRUE(ui.ShowHelp(nullptr, KORVLINK_HELP_FILE, HELP_CONTEXT, 131172));
-    EXPECT_TRUE(ui.ShowHelp(nullptr, KORVLINK_HELP_FILE, HELP_QUIT, 0));
-    EXPECT_TRUE(ui.ShowHelp(nullptr, KORVLINK_HELP_FILE, HELP_QUIT, 0)) << "with no window open";
+    EXPECT_FALSE(ui.ShowHelpTopic(nullptr, "/nowhere/korvlink.HLP", 131174));
+    EXPECT_FALSE(ui.ShowHelpTopic(nullptr, KORVLINK_HELP_FILE, 4242));
+    EXPECT_TRUE(ui.ShowHelpTopic(nullptr, KORVLINK_HELP_FILE, 131172));
+    EXPECT_TRUE(ui.CloseHelp(nullptr, KORVLINK_HELP_FILE));
+    EXPECT_TRUE(ui.CloseHelp(nullptr, KORVLINK_HELP_FILE)) << "with no window open";
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gtk/dialog_units.h"
-#include "platform/gtk/file_patterns.h"
-#include "platform/gtk/label_text.h"
+#include "platform/gtk/gtk_dialog_units.h"
+#include "platform/gtk/gtk_file_patterns.h"
+#include "platform/gtk/gtk_label_text.h"
 
 namespace {
 

@@ -73,7 +73,9 @@ public:
     TempDir home;
 };
 
-TEST_F(Keyboard, SetupModeSavesWhatWasTypedOnEnterAndNothingOnEscape) {
+// Enter presses the focused push button, else the default one (OK); Escape and Close cancel;
+// F1 opens help, and does nothing with a modifier.
+TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
     struct Case {
         const char* name;
         std::function<void(const Keyboard&)> act;
@@ -90,6 +92,38 @@ TEST_F(Keyboard, SetupModeSavesWhatWasTypedOnEnterAndNothingOnEscape) {
         {"typed, then Escape",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Xdotool({"type", "--delay", "5", "/opt/korvo/korvo -k"}));
+             ASSERT_TRUE(t.Keys({"Escape"}));
+         },
+         ""},
+        {"typed, Shift+Tab to the viewer field, then Enter",
+         [](const Keyboard& t) {
+             ASSERT_TRUE(t.Xdotool({"type", "--delay", "5", "/opt/korvo/korvo -k"}));
+             ASSERT_TRUE(t.Keys({"shift+Tab", "Return"}));
+         },
+         "[Setup]\nKorvo path=/opt/korvo/korvo -k\nViewer path=Wordpad.exe\n"},
+        {"typed, Tab to Cancel, then Enter",
+         [](const Keyboard& t) {
+             ASSERT_TRUE(t.Xdotool({"type", "--delay", "5", "/opt/korvo/korvo -k"}));
+             // The emulator's browse button, the viewer's, OK, Cancel.
+             ASSERT_TRUE(t.Keys({"Tab", "Tab", "Tab", "Tab", "Return"}));
+         },
+         ""},
+        {"Close in the window menu",
+         [](const Keyboard& t) { ASSERT_TRUE(t.Keys({"alt+space", "c"})); },
+         ""},
+        {"Shift+F1 and Ctrl+F1 do nothing, then Enter",
+         [](const Keyboard& t) {
+             // Help would open its window in front, and Enter would go there.
+             ASSERT_TRUE(t.Keys({"shift+F1", "ctrl+F1", "Return"}));
+         },
+         "[Setup]\nKorvo path=x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi\nViewer path=Wordpad.exe\n"},
+        {"F1 opens help, Escape closes it, then Escape",
+         [](const Keyboard& t) {
+             ASSERT_TRUE(t.Keys({"F1"}));
+             ASSERT_TRUE(t.Focus("Setting up korvlink"));
+             ASSERT_TRUE(t.Keys({"Escape"}));
+             ASSERT_TRUE(t.WaitUntilGone("Setting up korvlink"));
+             ASSERT_TRUE(t.Focus(kSetup));
              ASSERT_TRUE(t.Keys({"Escape"}));
          },
          ""},

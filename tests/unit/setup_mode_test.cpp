@@ -93,8 +93,12 @@ TEST_F(SetupModeTest, OnlyOkSavesAndOnlyOkWithInstallRegisters) {
              d.Click(IDCANCEL);
          },
          {}, 0},
+        {"Enter in the viewer field is OK", [](Dialog& d) { d.Focus(IDC_VIEWER_PATH); d.PressEnter(); },
+         {emu + kDefaultEmulator, view + "Wordpad.exe"}, 0},
+        {"Enter on Cancel is Cancel", [](Dialog& d) { d.Focus(IDCANCEL); d.PressEnter(); }, {}, 0},
         {"Escape", [](Dialog& d) { d.PressEscape(); }, {}, 0},
         {"Close in the window menu", [](Dialog& d) { d.ChooseSystemMenu(SC_CLOSE); }, {}, 0},
+        {"the close button", [](Dialog& d) { d.Close(); }, {}, 0},
         {"Install then OK: settings first, then the registration",
          [](Dialog& d) { d.Click(IDC_INSTALL); d.Click(IDOK); },
          {emu + kDefaultEmulator, view + "Wordpad.exe", reg}, 0},
@@ -105,6 +109,13 @@ TEST_F(SetupModeTest, OnlyOkSavesAndOnlyOkWithInstallRegisters) {
          },
          {emu + kDefaultEmulator, view + "Wordpad.exe", reg}, 0},
         {"Install then Cancel", [](Dialog& d) { d.Click(IDC_INSTALL); d.Click(IDCANCEL); }, {}, 0},
+        {"Enter on Install, then on OK", [](Dialog& d) {
+             d.Focus(IDC_INSTALL);
+             d.PressEnter();
+             d.Focus(IDOK);
+             d.PressEnter();
+         },
+         {emu + kDefaultEmulator, view + "Wordpad.exe", reg}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,6 +336,45 @@ TEST_F(SetupModeTest, TheWindowMenuOpensTheAboutBoxModally) {
     EXPECT_EQ(system.registry.count("Unknown\\shell\\open\\command"), 1u);
 }
 
+TEST_F(SetupModeTest, TheFocusComesBackAfterEveryModalChild) {
+    struct Case {
+        const char* name;
+        int focused;
+        HeadlessUi::Script openChild;
+    };
+    const Case cases[] = {
+        {"Install's notice", IDC_INSTALL, [](Dialog& d) { d.PressEnter(); }},
+        {"the file dialog", IDC_BROWSE_VIEWER, [](Dialog& d) { d.PressEnter(); }},
+        {"the About box", IDC_VIEWER_PATH, [](Dialog& d) { d.ChooseSystemMenu(IDM_ABOUTBOX); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system = HeadlessSystem();
+        ui = HeadlessUi();
+        ui.WhenDialogOpens(IDD_ABOUTBOX, [](Dialog& about) { about.PressEscape(); });
+        std::optional<int> focusedAfter;
+        Run([&](Dialog& d) {
+            d.Focus(c.focused);
+            c.openChild(d);
+            focusedAfter = d.FocusedItem();
+            d.PressEscape();
+        });
+        EXPECT_EQ(ui.messageBoxes.size() + ui.fileDialogs.size() + ui.dialogRuns.size(), 2u) << "one child";
+        EXPECT_EQ(focusedAfter, c.focused);
+    }
+    // So Enter after Install's notice shows the notice again instead of saving.
+    system = HeadlessSystem();
+    ui = HeadlessUi();
+    Run([](Dialog& d) {
+        d.Focus(IDC_INSTALL);
+        d.PressEnter();
+        d.PressEnter();
+        d.PressEscape();
+    });
+    EXPECT_EQ(ui.messageBoxes.size(), 2u);
+    EXPECT_TRUE(Changes().empty());
+}
+
 TEST_F(SetupModeTest, HelpOpensTheTopicOfTheDialogWithTheFocus) {
     ui.WhenDialogOpens(IDD_ABOUTBOX, [](Dialog& about) {
         about.PressF1();
@@ -339,13 +389,13 @@ TEST_F(SetupModeTest, HelpOpensTheTopicOfTheDialogWithTheFocus) {
         d.ChooseSystemMenu(IDM_ABOUTBOX);
         d.Click(IDCANCEL);
     });
-    std::vector<std::pair<unsigned, unsigned long>> calls;
+    // The topics shown, in order; none: help closed.
+    std::vector<std::optional<unsigned long>> calls;
     for (const auto& call : ui.helpCalls) {
         EXPECT_EQ(call.helpFile, "C:\\TOOLS\\KORVLINK.HLP");
-        calls.emplace_back(call.command, call.topic);
+        calls.push_back(call.topic);
     }
-    const std::vector<std::pair<unsigned, unsigned long>> expected = {
-        {HELP_CONTEXT, 131174}, {HELP_CONTEXT, 131174}, {HELP_CONTEXT, 131172}, {HELP_QUIT, 0}};
+    const std::vector<std::optional<unsigned long>> expected = {131174, 131174, 131172, std::nullopt};
     EXPECT_EQ(calls, expected);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 const CCmdTarget::MessageMap* CCmdTarget::GetMessageMap() const {
     static const MessageMap map{nullptr, nullptr, 0};
@@ -17,17 +17,27 @@ const CCmdTarget::MessageMapEntry* CCmdTarget::FindEntry(unsigned message, int i
 
 bool CCmdTarget::HasHandler(unsigned message, int id) const { return FindEntry(message, id) != nullptr; }
 
-bool CCmdTarget::OnCmdMsg(unsigned message, int id, std::uintptr_t wParam, std::intptr_t lParam,
-                          std::intptr_t* result) {
-    const MessageMapEntry* entry = FindEntry(message, id);
-    if (entry == nullptr) return false;
-    if (const auto* handler = std::get_if<VoidHandler>(&entry->handler)) {
+void CCmdTarget::Call(const MessageMapEntry& entry, unsigned command, IconHandle* icon) {
+    if (const auto* handler = std::get_if<VoidHandler>(&entry.handler)) {
         (this->**handler)();
-    } else if (const auto* sysCommand = std::get_if<SysCommandHandler>(&entry->handler)) {
-        (this->**sysCommand)(static_cast<unsigned>(wParam), lParam);
-    } else if (const auto* icon = std::get_if<IconHandler>(&entry->handler)) {
-        const IconHandle handle = (this->**icon)();
-        if (result != nullptr) *result = reinterpret_cast<std::intptr_t>(handle);
+    } else if (const auto* sysCommand = std::get_if<SysCommandHandler>(&entry.handler)) {
+        (this->**sysCommand)(command);
+    } else if (const auto* iconHandler = std::get_if<IconHandler>(&entry.handler)) {
+        const IconHandle answer = (this->**iconHandler)();
+        if (icon != nullptr) *icon = answer;
     }
+}
+
+bool CCmdTarget::OnCmdMsg(int id) {
+    const MessageMapEntry* entry = FindEntry(WM_COMMAND, id);
+    if (entry == nullptr) return false;
+    Call(*entry, 0, nullptr);
+    return true;
+}
+
+bool CCmdTarget::OnWndMsg(unsigned message, unsigned command, IconHandle* icon) {
+    const MessageMapEntry* entry = FindEntry(message, 0);
+    if (entry == nullptr) return false;
+    Call(*entry, command, icon);
     return true;
 }

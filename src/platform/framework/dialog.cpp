@@ -1,8 +1,12 @@
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 namespace {
 // The innermost running dialog: dialogs nest strictly, each inside its owner's handler.
 CDialog* activeDialog = nullptr;
+
+bool IsPushButton(const ControlTemplate* control) {
+    return control != nullptr && control->kind == ControlKind::kPushButton;
+}
 }  // namespace
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* parent)
@@ -30,6 +34,7 @@ int CDialog::DoModal() {
     } else if (app->m_pMainWnd != nullptr && app->m_pMainWnd != this) {
         owner = activeDialog != nullptr ? activeDialog->m_hWnd : app->m_pMainWnd->m_hWnd;
     }
+    const KeepDialogFocus focus;
     m_pOuterDialog = activeDialog;
     activeDialog = this;
     const int result = app->GetUi().RunModalDialog(m_template, *this, owner);
@@ -61,24 +66,78 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+// --- What the backend tells the dialog ------------------------------------------------------------
+
 bool CDialog::OnDialogCreated(DialogHost& host) {
     m_pHost = &host;
     m_hWnd = host.Handle();
     return OnInitDialog();
 }
 
-bool CDialog::OnDialogMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                              std::intptr_t* result) {
+bool CDialog::OnDialogCommand(int id) {
     m_bDefault = false;
-    const int id = message == WM_COMMAND ? static_cast<int>(wParam & 0xFFFF) : 0;
-    bool handled = OnCmdMsg(message, id, wParam, lParam, result);
     // A command the dialog does not handle goes on to the application object.
-    if (!handled && message == WM_COMMAND) handled = AfxGetApp()->OnCmdMsg(message, id, wParam, lParam, result);
-
-    if (message == WM_DESTROY) {
-        // The main window is gone: nothing may be owned by it any more.
-        CWinApp* app = AfxGetApp();
-        if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
-    }
+    const bool handled = OnCmdMsg(id) || AfxGetApp()->OnCmdMsg(id);
     return handled && !m_bDefault;
+}
+
+bool CDialog::OnDialogSysCommand(unsigned command) {
+    m_bDefault = false;
+    if (OnWndMsg(WM_SYSCOMMAND, command) && !m_bDefault) return true;
+    // Close means Cancel, as the dialog manager makes it; the platform does the rest.
+    if ((command & 0xFFF0) != SC_CLOSE) return false;
+    OnDialogCommand(IDCANCEL);
+    return true;
+}
+
+void CDialog::OnDialogKey(DialogKey key, bool withShiftCtrlOrAlt) {
+    switch (key) {
+        case DialogKey::kEnter:
+            OnDialogCommand(EnterCommand(m_template, m_pHost->FocusedItem()));
+            break;
+        case DialogKey::kEscape:
+            OnDialogCommand(IDCANCEL);
+            break;
+        case DialogKey::kF1:
+            if (!withShiftCtrlOrAlt) OnDialogCommand(ID_HELP);
+            break;
+    }
+}
+
+bool CDialog::OnDialogPaint() {
+    m_bDefault = false;
+    return OnWndMsg(WM_PAINT) && !m_bDefault;
+}
+
+IconHandle CDialog::OnDialogQueryDragIcon() {
+    IconHandle icon = nullptr;
+    OnWndMsg(WM_QUERYDRAGICON, 0, &icon);
+    return icon;
+}
+
+void CDialog::OnDialogDestroyed() {
+    OnWndMsg(WM_DESTROY);
+    // The main window is gone: nothing may be owned by it any more.
+    CWinApp* app = AfxGetApp();
+    if (app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+}
+
+// --- The dialog manager's rules -------------------------------------------------------------------
+
+int EnterCommand(const DialogTemplate& dialog, std::optional<int> focusedId) {
+    if (focusedId && IsPushButton(dialog.FindControl(*focusedId))) return *focusedId;
+    int command = IDOK;
+    for (const ControlTemplate& control : dialog.controls) {
+        if (IsPushButton(&control) && (control.style & BS_DEFPUSHBUTTON) != 0) command = control.id;
+    }
+    return command;
+}
+
+KeepDialogFocus::KeepDialogFocus() : m_dialog(CDialog::ActiveDialog()) {
+    if (m_dialog != nullptr && m_dialog->m_pHost != nullptr) m_focused = m_dialog->m_pHost->FocusedItem();
+}
+
+KeepDialogFocus::~KeepDialogFocus() {
+    // The dialog may have ended meanwhile; its window lives until its own DoModal returns.
+    if (m_focused && m_dialog->m_pHost != nullptr) m_dialog->m_pHost->SetFocusItem(*m_focused);
 }

@@ -1,4 +1,4 @@
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 std::vector<std::pair<std::string, std::string>> ParseFileFilter(const std::string& filter) {
     std::vector<std::pair<std::string, std::string>> pairs;
@@ -33,6 +33,7 @@ int CFileDialog::DoModal() {
         CDialog* active = CDialog::ActiveDialog();
         owner = active != nullptr ? active->m_hWnd : app->m_pMainWnd->m_hWnd;
     }
+    const KeepDialogFocus focus;
     const std::optional<std::string> chosen = app->GetUi().RunOpenFileDialog(m_request, owner);
     if (!chosen) return IDCANCEL;
     m_pathName = *chosen;

@@ -1,4 +1,4 @@
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/framework/startup_rules.h"
 
 namespace {
@@ -69,5 +69,6 @@ int AfxMessageBox(const std::string& text, unsigned type, unsigned /*helpId*/) {
         const CDialog* active = CDialog::ActiveDialog();
         owner = active != nullptr ? active->m_hWnd : app->m_pMainWnd->m_hWnd;
     }
+    const KeepDialogFocus focus;
     return app->GetUi().ShowMessageBox(owner, text, app->m_pszAppName, type);
 }

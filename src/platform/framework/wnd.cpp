@@ -1,4 +1,4 @@
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 CMenu* CWnd::GetSystemMenu(bool /*revert*/) {
     if (m_pHost == nullptr || !m_pHost->HasSystemMenu()) return nullptr;
@@ -34,7 +34,14 @@ void CWnd::WinHelp(unsigned long data, unsigned command) {
     // While a failure is on screen, a further request for help does nothing.
     if (app->m_bReportingHelpFailure) return;
     const WindowHandle owner = app->m_pMainWnd != nullptr ? app->m_pMainWnd->m_hWnd : m_hWnd;
-    if (app->GetUi().ShowHelp(owner, app->m_pszHelpFilePath, command, data)) return;
+    Ui& ui = app->GetUi();
+    bool done = false;
+    switch (command) {
+        case HELP_CONTEXT: done = ui.ShowHelpTopic(owner, app->m_pszHelpFilePath, data); break;
+        case HELP_QUIT: done = ui.CloseHelp(owner, app->m_pszHelpFilePath); break;
+        default: break;  // a command the engine does not know fails
+    }
+    if (done) return;
     app->m_bReportingHelpFailure = true;
     AfxMessageBox(kFailedToLaunchHelp);
     app->m_bReportingHelpFailure = false;

@@ -1,8 +1,8 @@
 #include "platform/gtk/gtk_dialog_host.h"
 
+#include "platform/gtk/gtk_label_text.h"
 #include "platform/gtk/gtk_ui.h"
 #include "platform/gtk/gtk_widget_data.h"
-#include "platform/gtk/label_text.h"
 #include "platform/win_constants.h"
 
 namespace {
@@ -59,11 +59,10 @@ int GtkDialogHost::Run() {
         m_loop = nullptr;
     }
     // Hidden first and the owner enabled, so that the owner takes the focus back; the controls
-    // still hold their texts when the dialog hears WM_DESTROY.
+    // still hold their texts when the dialog hears of its destruction.
     gtk_widget_hide(m_window);
     disabledOwner.Restore();
-    std::intptr_t ignored = 0;
-    m_events.OnDialogMessage(WM_DESTROY, 0, 0, &ignored);
+    m_events.OnDialogDestroyed();
     gtk_widget_destroy(m_window);
     m_window = nullptr;
     return *m_result;
@@ -246,6 +245,7 @@ void GtkDialogHost::CreateSystemMenu() {
 // --- DialogHost ----------------------------------------------------------------------------------
 
 GtkDialogHost::Control* GtkDialogHost::Find(int id) {
+    if (id == kNoControlId) return nullptr;
     for (Control& control : m_controls) {
         if (control.control->id == id) return &control;
     }
@@ -272,9 +272,9 @@ std::string GtkDialogHost::GetItemText(int id) const {
     return control->text;
 }
 
-void GtkDialogHost::SetItemText(int id, const std::string& text) {
+bool GtkDialogHost::SetItemText(int id, const std::string& text) {
     Control* control = Find(id);
-    if (control == nullptr) return;
+    if (control == nullptr) return false;
     control->text = text;
     switch (control->control->kind) {
         case ControlKind::kEdit:
@@ -294,10 +294,14 @@ void GtkDialogHost::SetItemText(int id, const std::string& text) {
         case ControlKind::kStaticFrame:
             break;
     }
+    return true;
 }
 
-void GtkDialogHost::ShowItem(int id, bool show) {
-    if (Control* control = Find(id)) gtk_widget_set_visible(control->widget, show);
+bool GtkDialogHost::ShowItem(int id, bool show) {
+    Control* control = Find(id);
+    if (control == nullptr) return false;
+    gtk_widget_set_visible(control->widget, show);
+    return true;
 }
 
 int GtkDialogHost::ComboFindString(int id, int startAfter, const std::string& text) const {
@@ -324,6 +328,19 @@ int GtkDialogHost::ComboSetCurSel(int id, int index) {
     // The field then shows the entry's whole text.
     gtk_combo_box_set_active(GTK_COMBO_BOX(control->widget), index);
     return index;
+}
+
+std::optional<int> GtkDialogHost::FocusedItem() const {
+    const Control* control = ControlOf(gtk_window_get_focus(GTK_WINDOW(m_window)));
+    if (control == nullptr) return std::nullopt;
+    return control->control->id;
+}
+
+bool GtkDialogHost::SetFocusItem(int id) {
+    const Control* control = Find(id);
+    if (control == nullptr || !CanTakeFocus(*control)) return false;
+    gtk_widget_grab_focus(control->focusWidget);
+    return true;
 }
 
 bool GtkDialogHost::HasSystemMenu() const { return (m_template.style & WS_SYSMENU) != 0; }
@@ -372,15 +389,6 @@ void GtkDialogHost::EndDialog(int result) {
 
 // --- Input ---------------------------------------------------------------------------------------
 
-void GtkDialogHost::Send(unsigned message, std::uintptr_t wParam) {
-    // A dialog that has ended takes no more input.
-    if (m_result) return;
-    std::intptr_t result = 0;
-    if (m_events.OnDialogMessage(message, wParam, 0, &result)) return;
-    // The platform's default processing.
-    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) Send(WM_COMMAND, IDCANCEL);
-}
-
 bool GtkDialogHost::CanTakeFocus(const Control& control) const {
     // The control's own flags: before the window is shown, no widget counts as visible.
     return (control.control->style & WS_TABSTOP) != 0 && gtk_widget_get_visible(control.widget) &&
@@ -408,26 +416,21 @@ void GtkDialogHost::OpenSystemMenu() {
 
 bool GtkDialogHost::OnKey(const GdkEventKey& key) {
     const guint modifiers = key.state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK);
+    // The dialog's keys are the dialog's, not the focused widget's (GTK would toggle tooltips on
+    // Ctrl+F1, and a focused button would activate itself on Enter).
+    std::optional<DialogKey> dialogKey;
     switch (key.keyval) {
         case GDK_KEY_Escape:
-            Send(WM_COMMAND, IDCANCEL);
-            return true;
+            dialogKey = DialogKey::kEscape;
+            break;
         case GDK_KEY_F1:
-            // F1 with Shift, Ctrl or Alt does nothing (GTK would toggle tooltips on Ctrl+F1).
-            if (modifiers == 0) Send(WM_COMMAND, ID_HELP);
-            return true;
+            dialogKey = DialogKey::kF1;
+            break;
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:
-        case GDK_KEY_ISO_Enter: {
-            // A focused button presses itself; anywhere else Enter presses the default button.
-            if (GTK_IS_BUTTON(gtk_window_get_focus(GTK_WINDOW(m_window)))) return false;
-            int id = IDOK;
-            for (const ControlTemplate& control : m_template.controls) {
-                if (IsButton(control) && (control.style & BS_DEFPUSHBUTTON) != 0) id = control.id;
-            }
-            Send(WM_COMMAND, static_cast<std::uintptr_t>(id));
-            return true;
-        }
+        case GDK_KEY_ISO_Enter:
+            dialogKey = DialogKey::kEnter;
+            break;
         case GDK_KEY_Tab:
         case GDK_KEY_KP_Tab:
         case GDK_KEY_ISO_Left_Tab:
@@ -442,6 +445,8 @@ bool GtkDialogHost::OnKey(const GdkEventKey& key) {
         default:
             return false;
     }
+    if (Accepts()) m_events.OnDialogKey(*dialogKey, modifiers != 0);
+    return true;
 }
 
 gboolean GtkDialogHost::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer self) {
@@ -452,7 +457,8 @@ gboolean GtkDialogHost::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpoint
 
 gboolean GtkDialogHost::OnDelete(GtkWidget* window, GdkEvent*, gpointer self) {
     // The close button is the window menu's Close; a disabled window ignores it.
-    if (gtk_widget_is_sensitive(window)) static_cast<GtkDialogHost*>(self)->Send(WM_SYSCOMMAND, SC_CLOSE);
+    auto* host = static_cast<GtkDialogHost*>(self);
+    if (gtk_widget_is_sensitive(window) && host->Accepts()) host->m_events.OnDialogSysCommand(SC_CLOSE);
     return TRUE;  // the dialog destroys its window itself
 }
 
@@ -463,11 +469,14 @@ gboolean GtkDialogHost::OnWindowState(GtkWidget*, GdkEventWindowState* event, gp
 
 void GtkDialogHost::OnClicked(GtkButton* button, gpointer self) {
     const int id = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), kControlIdKey));
-    static_cast<GtkDialogHost*>(self)->Send(WM_COMMAND, static_cast<std::uintptr_t>(id & 0xFFFF));
+    auto* host = static_cast<GtkDialogHost*>(self);
+    if (host->Accepts()) host->m_events.OnDialogCommand(id & 0xFFFF);
 }
 
 void GtkDialogHost::OnMenuItem(GtkMenuItem* item, gpointer self) {
     // GTK has closed the menu before the item is activated, so the command may run a modal loop.
     const unsigned command = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(item), kSystemCommandKey));
-    static_cast<GtkDialogHost*>(self)->Send(WM_SYSCOMMAND, command);
+    auto* host = static_cast<GtkDialogHost*>(self);
+    // Left to the platform, a command has nothing more to do here: the menu offers no other.
+    if (host->Accepts()) host->m_events.OnDialogSysCommand(command);
 }

@@ -2,8 +2,9 @@
 
 // One dialog on screen: its template drawn as GTK widgets in a GtkLayout, placed by converting
 // dialog units with the dialog font's metrics, run modally in a nested main loop. It behaves as
-// a Windows dialog does: Tab walks the template's tab stops, Enter presses the default button,
-// Escape cancels, F1 asks for help, and the window menu opens from the title bar or Alt+Space.
+// a Windows dialog does: Tab walks the template's tab stops, Enter, Escape and F1 go to the
+// dialog (the framework says what they mean), and the window menu opens from the title bar or
+// Alt+Space.
 
 #include <gtk/gtk.h>
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "platform/common/combo_list.h"
-#include "platform/gtk/dialog_units.h"
+#include "platform/gtk/gtk_dialog_units.h"
 #include "platform/ui.h"
 
 class GtkUi;
@@ -30,19 +31,21 @@ public:
     // --- DialogHost ----------------------------------------------------------------------------
     WindowHandle Handle() const override { return m_window; }
     std::string GetItemText(int id) const override;
-    void SetItemText(int id, const std::string& text) override;
-    void ShowItem(int id, bool show) override;
+    bool SetItemText(int id, const std::string& text) override;
+    bool ShowItem(int id, bool show) override;
     int ComboFindString(int id, int startAfter, const std::string& text) const override;
     int ComboAddString(int id, const std::string& text) override;
     int ComboSetCurSel(int id, int index) override;
+    std::optional<int> FocusedItem() const override;
+    bool SetFocusItem(int id) override;
     bool HasSystemMenu() const override;
     bool AppendSystemMenuItem(unsigned flags, unsigned commandId, const std::string& text) override;
     void SetIcon(IconHandle icon, bool large) override;
     bool IsIconic() const override { return m_iconic; }
     Size ClientSize() const override;
     Size IconMetrics() const override { return {32, 32}; }
-    // GTK: the desktop draws a minimised window, so no WM_PAINT reaches the dialog and nothing
-    // asks for these.
+    // GTK: the desktop draws a minimised window, so the dialog is never asked to paint it and
+    // nothing asks for these.
     void EraseIconBackground() override {}
     void DrawIcon(int, int, IconHandle) override {}
     void EndDialog(int result) override;
@@ -67,8 +70,8 @@ private:
     // The control that `widget` is, or is part of; null for none.
     const Control* ControlOf(GtkWidget* widget) const;
 
-    // A message from the user to the dialog, then the platform's default processing.
-    void Send(unsigned message, std::uintptr_t wParam);
+    // A dialog that has ended takes no more input.
+    bool Accepts() const { return !m_result; }
     bool OnKey(const GdkEventKey& key);
     void MoveFocus(bool forward);
     bool CanTakeFocus(const Control& control) const;

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gtk/file_patterns.h"
 #include "platform/gtk/gtk_dialog_host.h"
-#include "platform/gtk/help_window.h"
-#include "platform/gtk/label_text.h"
+#include "platform/gtk/gtk_file_patterns.h"
+#include "platform/gtk/gtk_help_window.h"
+#include "platform/gtk/gtk_label_text.h"
 #include "platform/win_constants.h"
 
 namespace {
@@ -131,7 +131,7 @@ void DisabledOwner::Restore() {
     m_owner = nullptr;
 }
 
-GtkUi::GtkUi() : m_help(std::make_unique<HelpWindow>()), m_css(gtk_css_provider_new()) {
+GtkUi::GtkUi() : m_help(std::make_unique<GtkHelpWindow>()), m_css(gtk_css_provider_new()) {
     gtk_css_provider_load_from_data(m_css.get(), kStyleSheet, -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(m_css.get()),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -273,15 +273,11 @@ const IconArt* GtkUi::ArtOf(IconHandle icon) const {
     return found != m_arts.end() ? found->second : nullptr;
 }
 
-bool GtkUi::ShowHelp(WindowHandle /*owner*/, const std::string& helpFile, unsigned command,
-                     unsigned long topic) {
-    switch (command) {
-        case HELP_CONTEXT:
-            return m_help->Show(helpFile, topic);
-        case HELP_QUIT:
-            m_help->Close();
-            return true;
-        default:
-            return false;
-    }
+bool GtkUi::ShowHelpTopic(WindowHandle /*owner*/, const std::string& helpFile, unsigned long topic) {
+    return m_help->Show(helpFile, topic);
+}
+
+bool GtkUi::CloseHelp(WindowHandle /*owner*/, const std::string& /*helpFile*/) {
+    m_help->Close();
+    return true;
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_gobject_ptr.h"
 #include "platform/ui.h"
 
-class HelpWindow;
+class GtkHelpWindow;
 
 class GtkUi : public Ui {
 public:
@@ -27,8 +27,8 @@ public:
     std::optional<std::string> RunOpenFileDialog(const FileDialogRequest& request, WindowHandle owner) override;
     // The icon's 32 x 32 image, a GdkPixbuf that this Ui owns.
     IconHandle LoadAppIcon(const IconArt& icon) override;
-    bool ShowHelp(WindowHandle owner, const std::string& helpFile, unsigned command,
-                  unsigned long topic) override;
+    bool ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) override;
+    bool CloseHelp(WindowHandle owner, const std::string& helpFile) override;
 
     // The icon's image of `size` pixels (scaled from the nearest larger one when the art has no
     // such size), owned by this Ui.
@@ -39,7 +39,7 @@ public:
 private:
     std::map<std::pair<int, int>, GObjectPtr<GdkPixbuf>> m_images;  // (icon id, size)
     std::map<IconHandle, const IconArt*> m_arts;
-    std::unique_ptr<HelpWindow> m_help;
+    std::unique_ptr<GtkHelpWindow> m_help;
     GObjectPtr<GtkCssProvider> m_css;
 };
 

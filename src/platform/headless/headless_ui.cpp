@@ -1,5 +1,6 @@
 #include "platform/headless/headless_ui.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/win_constants.h"
@@ -12,17 +13,31 @@ WindowHandle HandleFrom(int number) { return reinterpret_cast<WindowHandle>(stat
 
 // --- HeadlessUi -----------------------------------------------------------------------------------
 
+HeadlessUi::Dialog* HeadlessUi::OpenDialog(WindowHandle owner) const {
+    for (Dialog* dialog : m_open) {
+        if (dialog->Handle() == owner) return dialog;
+    }
+    return nullptr;
+}
+
+void HeadlessUi::Disable(Dialog* owner) {
+    if (owner == nullptr) return;
+    ++owner->m_disabledBy;
+    owner->m_focused.reset();
+}
+
+void HeadlessUi::Enable(Dialog* owner) {
+    if (owner != nullptr) --owner->m_disabledBy;
+}
+
 int HeadlessUi::ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                                unsigned type) {
     messageBoxes.push_back({owner, text, caption, type});
     // The box is modal to its owner, which takes no input meanwhile.
-    Dialog* ownerDialog = nullptr;
-    for (Dialog* dialog : m_open) {
-        if (dialog->Handle() == owner) ownerDialog = dialog;
-    }
-    if (ownerDialog != nullptr) ++ownerDialog->m_disabledBy;
+    Dialog* ownerDialog = OpenDialog(owner);
+    Disable(ownerDialog);
     if (whileMessageBoxShows) whileMessageBoxShows(messageBoxes.back());
-    if (ownerDialog != nullptr) --ownerDialog->m_disabledBy;
+    Enable(ownerDialog);
     return IDOK;
 }
 
@@ -34,14 +49,16 @@ int HeadlessUi::RunModalDialog(const DialogTemplate& dialog, DialogEvents& event
         return -1;
     }
     Dialog window(*this, dialog, events, HandleFrom(m_nextHandle++));
-    Dialog* ownerDialog = nullptr;
-    for (Dialog* open : m_open) {
-        if (open->Handle() == owner) ownerDialog = open;
-    }
-    if (ownerDialog != nullptr) ++ownerDialog->m_disabledBy;
+    Dialog* ownerDialog = OpenDialog(owner);
+    Disable(ownerDialog);
     m_open.push_back(&window);
 
     window.m_focusFirst = events.OnDialogCreated(window);
+    if (window.m_focusFirst) {
+        for (const ControlTemplate& control : dialog.controls) {
+            if (window.SetFocusItem(control.id)) break;
+        }
+    }
     if (!window.m_result) {
         std::deque<Script>& scripts = m_scripts[dialog.id];
         if (!scripts.empty()) {
@@ -55,17 +72,20 @@ int HeadlessUi::RunModalDialog(const DialogTemplate& dialog, DialogEvents& event
         }
     }
     // The window is destroyed with its controls still holding their texts.
-    std::intptr_t ignored = 0;
-    events.OnDialogMessage(WM_DESTROY, 0, 0, &ignored);
+    events.OnDialogDestroyed();
 
     m_open.pop_back();
-    if (ownerDialog != nullptr) --ownerDialog->m_disabledBy;
+    Enable(ownerDialog);
     dialogRuns.push_back({dialog.id, owner, *window.m_result});
     return *window.m_result;
 }
 
 std::optional<std::string> HeadlessUi::RunOpenFileDialog(const FileDialogRequest& request, WindowHandle owner) {
     fileDialogs.push_back({request, owner});
+    // Modal to its owner: it answers at once, but takes the owner's focus all the same.
+    Dialog* ownerDialog = OpenDialog(owner);
+    Disable(ownerDialog);
+    Enable(ownerDialog);
     if (fileDialogAnswers.empty()) return std::nullopt;
     std::optional<std::string> answer = fileDialogAnswers.front();
     fileDialogAnswers.pop_front();
@@ -74,9 +94,13 @@ std::optional<std::string> HeadlessUi::RunOpenFileDialog(const FileDialogRequest
 
 IconHandle HeadlessUi::LoadAppIcon(const IconArt& icon) { return &m_icons[icon.id]; }
 
-bool HeadlessUi::ShowHelp(WindowHandle owner, const std::string& helpFile, unsigned command,
-                          unsigned long topic) {
-    helpCalls.push_back({owner, helpFile, command, topic});
+bool HeadlessUi::ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) {
+    helpCalls.push_back({owner, helpFile, topic});
+    return helpEngineWorks;
+}
+
+bool HeadlessUi::CloseHelp(WindowHandle owner, const std::string& helpFile) {
+    helpCalls.push_back({owner, helpFile, std::nullopt});
     return helpEngineWorks;
 }
 
@@ -86,7 +110,7 @@ HeadlessUi::Dialog::Dialog(HeadlessUi& ui, const DialogTemplate& dialog, DialogE
                            WindowHandle handle)
     : m_ui(ui), m_template(dialog), m_events(events), m_handle(handle) {
     for (const ControlTemplate& control : dialog.controls) {
-        if (control.id == -1) continue;
+        if (control.id == kNoControlId) continue;
         Control& model = m_controls[control.id];
         model.control = &control;
         model.text = control.text;
@@ -94,54 +118,52 @@ HeadlessUi::Dialog::Dialog(HeadlessUi& ui, const DialogTemplate& dialog, DialogE
     }
 }
 
-HeadlessUi::Dialog::Control& HeadlessUi::Dialog::At(int id) {
+HeadlessUi::Dialog::Control* HeadlessUi::Dialog::Find(int id) {
     const auto found = m_controls.find(id);
-    if (found == m_controls.end()) throw std::out_of_range("no control " + std::to_string(id));
-    return found->second;
+    return found != m_controls.end() ? &found->second : nullptr;
+}
+
+const HeadlessUi::Dialog::Control* HeadlessUi::Dialog::Find(int id) const {
+    return const_cast<Dialog*>(this)->Find(id);
 }
 
 const HeadlessUi::Dialog::Control& HeadlessUi::Dialog::At(int id) const {
-    return const_cast<Dialog*>(this)->At(id);
+    const Control* control = Find(id);
+    if (control == nullptr) throw std::out_of_range("no control " + std::to_string(id));
+    return *control;
 }
 
-void HeadlessUi::Dialog::Send(unsigned message, std::uintptr_t wParam) {
-    std::intptr_t result = 0;
-    const bool handled = m_events.OnDialogMessage(message, wParam, 0, &result);
-    if (handled) return;
-    // The platform's default processing.
-    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) Send(WM_COMMAND, IDCANCEL);
-    if (message == WM_PAINT) m_paintLog.push_back("default");
-}
+// --- What the user does -----------------------------------------------------------------------------
 
 void HeadlessUi::Dialog::Type(int id, const std::string& text) {
-    if (Accepts()) At(id).text = text;
+    if (Accepts() && !SetItemText(id, text)) throw std::out_of_range("no control " + std::to_string(id));
 }
 
 void HeadlessUi::Dialog::Click(int id) {
-    if (Accepts() && Visible(id)) Send(WM_COMMAND, static_cast<std::uintptr_t>(id));
+    if (Accepts() && Visible(id)) m_events.OnDialogCommand(id);
+}
+
+void HeadlessUi::Dialog::Focus(int id) {
+    if (Accepts() && !SetFocusItem(id)) m_ui.errors.push_back("control " + std::to_string(id) + " cannot take the focus");
 }
 
 void HeadlessUi::Dialog::PressEnter() {
-    if (!Accepts()) return;
-    for (const ControlTemplate& control : m_template.controls) {
-        if (control.kind == ControlKind::kPushButton && (control.style & BS_DEFPUSHBUTTON) != 0) {
-            Send(WM_COMMAND, static_cast<std::uintptr_t>(control.id));
-            return;
-        }
-    }
-    Send(WM_COMMAND, IDOK);
+    if (Accepts()) m_events.OnDialogKey(DialogKey::kEnter, false);
 }
 
 void HeadlessUi::Dialog::PressEscape() {
-    if (Accepts()) Send(WM_COMMAND, IDCANCEL);
+    if (Accepts()) m_events.OnDialogKey(DialogKey::kEscape, false);
 }
 
 void HeadlessUi::Dialog::PressF1(bool withShiftCtrlOrAlt) {
-    if (Accepts() && !withShiftCtrlOrAlt) Send(WM_COMMAND, ID_HELP);
+    if (Accepts()) m_events.OnDialogKey(DialogKey::kF1, withShiftCtrlOrAlt);
 }
 
+void HeadlessUi::Dialog::Close() { ChooseSystemMenu(SC_CLOSE); }
+
 void HeadlessUi::Dialog::ChooseSystemMenu(unsigned commandId) {
-    if (Accepts()) Send(WM_SYSCOMMAND, commandId);
+    // Left to the platform, a command would move or minimise the window, which is not modelled.
+    if (Accepts()) m_events.OnDialogSysCommand(commandId);
 }
 
 void HeadlessUi::Dialog::Minimize(Size clientSize) {
@@ -152,40 +174,70 @@ void HeadlessUi::Dialog::Minimize(Size clientSize) {
 
 void HeadlessUi::Dialog::Paint() {
     m_paintLog.clear();
-    Send(WM_PAINT, 0);
+    if (!m_events.OnDialogPaint()) m_paintLog.push_back("default");
 }
+
+// --- What the user sees -----------------------------------------------------------------------------
 
 bool HeadlessUi::Dialog::Visible(int id) const { return At(id).visible; }
 
-std::vector<std::string> HeadlessUi::Dialog::ListItems(int id) const { return At(id).list->Items(); }
+std::vector<std::string> HeadlessUi::Dialog::ListItems(int id) const { return At(id).list.value().Items(); }
 
 int HeadlessUi::Dialog::Selection(int id) const { return At(id).selection; }
 
-std::string HeadlessUi::Dialog::GetItemText(int id) const { return At(id).text; }
+// --- DialogHost ------------------------------------------------------------------------------------
 
-void HeadlessUi::Dialog::SetItemText(int id, const std::string& text) { At(id).text = text; }
+std::string HeadlessUi::Dialog::GetItemText(int id) const {
+    const Control* control = Find(id);
+    return control != nullptr ? control->text : std::string();
+}
 
-void HeadlessUi::Dialog::ShowItem(int id, bool show) { At(id).visible = show; }
+bool HeadlessUi::Dialog::SetItemText(int id, const std::string& text) {
+    Control* control = Find(id);
+    if (control == nullptr) return false;
+    control->text = text;
+    return true;
+}
+
+bool HeadlessUi::Dialog::ShowItem(int id, bool show) {
+    Control* control = Find(id);
+    if (control == nullptr) return false;
+    control->visible = show;
+    // A hidden control loses the focus.
+    if (!show && m_focused == id) m_focused.reset();
+    return true;
+}
 
 int HeadlessUi::Dialog::ComboFindString(int id, int startAfter, const std::string& text) const {
-    return At(id).list->FindPrefix(startAfter, text);
+    const Control* control = Find(id);
+    return control != nullptr && control->list ? control->list->FindPrefix(startAfter, text) : -1;
 }
 
 int HeadlessUi::Dialog::ComboAddString(int id, const std::string& text) {
+    Control* control = Find(id);
+    if (control == nullptr || !control->list) return -1;
     if (m_ui.combosRefuseItems) return -2;  // CB_ERRSPACE
-    return At(id).list->Add(text);
+    return control->list->Add(text);
 }
 
 int HeadlessUi::Dialog::ComboSetCurSel(int id, int index) {
-    Control& combo = At(id);
-    if (index < 0 || index >= combo.list->Count()) {
-        combo.selection = -1;
+    Control* combo = Find(id);
+    if (combo == nullptr || !combo->list) return -1;
+    if (index < 0 || index >= combo->list->Count()) {
+        combo->selection = -1;
         return -1;
     }
-    combo.selection = index;
+    combo->selection = index;
     // The field shows the selected entry's whole text.
-    combo.text = combo.list->Items()[static_cast<std::size_t>(index)];
+    combo->text = combo->list->Items()[static_cast<std::size_t>(index)];
     return index;
+}
+
+bool HeadlessUi::Dialog::SetFocusItem(int id) {
+    const Control* control = Find(id);
+    if (control == nullptr || !control->visible || (control->control->style & WS_TABSTOP) == 0) return false;
+    m_focused = id;
+    return true;
 }
 
 bool HeadlessUi::Dialog::HasSystemMenu() const { return (m_template.style & WS_SYSMENU) != 0; }

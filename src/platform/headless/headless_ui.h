@@ -4,7 +4,8 @@
 // holds any bytes; a sorted drop-down combo box finds by case-insensitive prefix and inserts in
 // its sorted place), runs dialogs modally with their owners disabled, and records every message
 // box, file dialog and help request. A test says what the user does in a dialog with a script
-// per dialog template, run once the dialog is open.
+// per dialog template, run once the dialog is open. Like GTK, and unlike Windows' dialog
+// manager, it gives a window disabled by a modal child no focus back: the framework must.
 
 #include <deque>
 #include <functional>
@@ -35,8 +36,7 @@ public:
     struct HelpCall {
         WindowHandle owner;
         std::string helpFile;
-        unsigned command;
-        unsigned long topic;
+        std::optional<unsigned long> topic;  // the topic shown; none: help closed
     };
     struct DialogRun {
         int templateId;
@@ -50,8 +50,8 @@ public:
     int RunModalDialog(const DialogTemplate& dialog, DialogEvents& events, WindowHandle owner) override;
     std::optional<std::string> RunOpenFileDialog(const FileDialogRequest& request, WindowHandle owner) override;
     IconHandle LoadAppIcon(const IconArt& icon) override;
-    bool ShowHelp(WindowHandle owner, const std::string& helpFile, unsigned command,
-                  unsigned long topic) override;
+    bool ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) override;
+    bool CloseHelp(WindowHandle owner, const std::string& helpFile) override;
 
     // --- Scripting --------------------------------------------------------------------------
     // What the user does the next time a dialog of `templateId` opens (scripts queue up).
@@ -75,6 +75,12 @@ public:
 
 private:
     std::map<int, std::deque<Script>> m_scripts;
+    // The open dialog whose window is `owner`, or null.
+    Dialog* OpenDialog(WindowHandle owner) const;
+    // The owner of a modal child takes no input meanwhile, and loses the focus.
+    void Disable(Dialog* owner);
+    void Enable(Dialog* owner);
+
     std::vector<Dialog*> m_open;
     std::map<int, int> m_icons;  // one handle per icon id
     int m_nextHandle = 1;
@@ -88,9 +94,12 @@ public:
     // --- What the user does; ignored while the dialog is disabled or after it ended ----------
     void Type(int id, const std::string& text);  // replaces a field's text, as typing does
     void Click(int id);                           // a button
-    void PressEnter();                            // the default button
+    // Gives the control the focus (Tab to it); one that cannot take it is a test error.
+    void Focus(int id);
+    void PressEnter();
     void PressEscape();
     void PressF1(bool withShiftCtrlOrAlt = false);
+    void Close();                                 // the title bar's close button
     void ChooseSystemMenu(unsigned commandId);
     void Minimize(Size clientSize);               // and repaint
     void Paint();
@@ -116,11 +125,13 @@ public:
     // --- DialogHost ----------------------------------------------------------------------------
     WindowHandle Handle() const override { return m_handle; }
     std::string GetItemText(int id) const override;
-    void SetItemText(int id, const std::string& text) override;
-    void ShowItem(int id, bool show) override;
+    bool SetItemText(int id, const std::string& text) override;
+    bool ShowItem(int id, bool show) override;
     int ComboFindString(int id, int startAfter, const std::string& text) const override;
     int ComboAddString(int id, const std::string& text) override;
     int ComboSetCurSel(int id, int index) override;
+    std::optional<int> FocusedItem() const override { return m_focused; }
+    bool SetFocusItem(int id) override;
     bool HasSystemMenu() const override;
     bool AppendSystemMenuItem(unsigned flags, unsigned commandId, const std::string& text) override;
     void SetIcon(IconHandle icon, bool large) override { (large ? m_largeIcon : m_smallIcon) = icon; }
@@ -142,8 +153,10 @@ private:
         int selection = -1;
     };
     bool Accepts() const { return Enabled() && !m_result; }
-    void Send(unsigned message, std::uintptr_t wParam);
-    Control& At(int id);
+    // The control, or null for an id the template does not have.
+    Control* Find(int id);
+    const Control* Find(int id) const;
+    // The same for what the user does and sees: an unknown id there is a test error.
     const Control& At(int id) const;
 
     HeadlessUi& m_ui;
@@ -160,4 +173,5 @@ private:
     std::optional<int> m_result;
     int m_disabledBy = 0;  // how many modal windows it owns right now
     bool m_focusFirst = false;
+    std::optional<int> m_focused;
 };

@@ -64,9 +64,12 @@ std::optional<std::string> LazyUi::RunOpenFileDialog(const FileDialogRequest& re
 
 IconHandle LazyUi::LoadAppIcon(const IconArt& icon) { return Target().LoadAppIcon(icon); }
 
-bool LazyUi::ShowHelp(WindowHandle owner, const std::string& helpFile, unsigned command,
-                      unsigned long topic) {
-    return Target().ShowHelp(owner, helpFile, command, topic);
+bool LazyUi::ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) {
+    return Target().ShowHelpTopic(owner, helpFile, topic);
+}
+
+bool LazyUi::CloseHelp(WindowHandle owner, const std::string& helpFile) {
+    return Target().CloseHelp(owner, helpFile);
 }
 
 std::string GtkModulePath(const std::string& executablePath) {

@@ -22,8 +22,8 @@ public:
     int RunModalDialog(const DialogTemplate& dialog, DialogEvents& events, WindowHandle owner) override;
     std::optional<std::string> RunOpenFileDialog(const FileDialogRequest& request, WindowHandle owner) override;
     IconHandle LoadAppIcon(const IconArt& icon) override;
-    bool ShowHelp(WindowHandle owner, const std::string& helpFile, unsigned command,
-                  unsigned long topic) override;
+    bool ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) override;
+    bool CloseHelp(WindowHandle owner, const std::string& helpFile) override;
 
 private:
     // The module, once it has been tried; the fallback when it is not available.

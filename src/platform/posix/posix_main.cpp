@@ -1,7 +1,7 @@
 // The Linux entry point: the POSIX services and the user interface, handed to the framework.
 // The GTK module is loaded only when a window is needed (launcher mode mostly needs none).
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/install_layout.h"
 #include "platform/posix/posix_lazy_ui.h"
 #include "platform/posix/posix_system.h"

@@ -19,7 +19,8 @@ public:
         return std::nullopt;
     }
     IconHandle LoadAppIcon(const IconArt&) override { return nullptr; }
-    bool ShowHelp(WindowHandle, const std::string&, unsigned, unsigned long) override { return false; }
+    bool ShowHelpTopic(WindowHandle, const std::string&, unsigned long) override { return false; }
+    bool CloseHelp(WindowHandle, const std::string&) override { return false; }
 
     // Why no window can be shown, as the dialog's line says it.
     void SetWhyNoWindows(std::string reason) { m_whyNoWindows = std::move(reason); }

@@ -1,28 +1,34 @@
 // Modal dialogs from the executable's dialog resources, driven by the framework through
-// DialogHost and DialogEvents, and the F1 key that asks for help in them.
+// DialogHost and DialogEvents: the dialog procedure turns the window messages into typed calls.
+// Windows' dialog manager does Enter, Escape and Tab itself; F1 goes to the framework.
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win_constants.h"
 #include "platform/win32/win32_ui.h"
-#include "platform/win32/windows_api.h"
+#include "platform/win32/win32_api.h"
 
 namespace {
 
 HICON IconFrom(IconHandle icon) { return static_cast<HICON>(const_cast<void*>(icon)); }
 
-// A dialog window while it exists, as the framework sees it.
+// Posted to one of our dialogs when F1 is pressed in it; wParam: whether Shift, Ctrl or Alt was
+// held.
+constexpr UINT kF1Pressed = WM_APP + 1;
+
+// A dialog window while it exists, as the framework sees it. A control id that the template does
+// not have is answered as DialogHost says, whatever the window would answer.
 class Win32DialogHost : public DialogHost {
 public:
-    explicit Win32DialogHost(HWND window) : m_window(window) {}
+    Win32DialogHost(HWND window, const DialogTemplate& dialog) : m_window(window), m_template(dialog) {}
 
     WindowHandle Handle() const override { return m_window; }
 
     std::string GetItemText(int id) const override {
+        if (Control(id) == nullptr) return std::string();
         std::string text(256, '\0');
         while (true) {
             const UINT length = GetDlgItemTextA(m_window, id, text.data(), static_cast<int>(text.size()));
@@ -34,19 +40,49 @@ public:
             text.resize(text.size() * 2);
         }
     }
-    void SetItemText(int id, const std::string& text) override { SetDlgItemTextA(m_window, id, text.c_str()); }
-    void ShowItem(int id, bool show) override { ShowWindow(GetDlgItem(m_window, id), show ? SW_SHOW : SW_HIDE); }
+    bool SetItemText(int id, const std::string& text) override {
+        const HWND control = Control(id);
+        return control != nullptr && SetWindowTextA(control, text.c_str()) != FALSE;
+    }
+    bool ShowItem(int id, bool show) override {
+        const HWND control = Control(id);
+        if (control == nullptr) return false;
+        ShowWindow(control, show ? SW_SHOW : SW_HIDE);
+        return true;
+    }
 
     int ComboFindString(int id, int startAfter, const std::string& text) const override {
-        return static_cast<int>(SendDlgItemMessageA(m_window, id, CB_FINDSTRING, static_cast<WPARAM>(startAfter),
-                                                    reinterpret_cast<LPARAM>(text.c_str())));
+        return SendCombo(id, CB_FINDSTRING, static_cast<WPARAM>(startAfter), reinterpret_cast<LPARAM>(text.c_str()));
     }
     int ComboAddString(int id, const std::string& text) override {
-        return static_cast<int>(
-            SendDlgItemMessageA(m_window, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+        return SendCombo(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     int ComboSetCurSel(int id, int index) override {
-        return static_cast<int>(SendDlgItemMessageA(m_window, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0));
+        return SendCombo(id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+
+    std::optional<int> FocusedItem() const override {
+        // The control itself, not its part that has the focus (a combo box's field).
+        for (HWND window = GetFocus(); window != nullptr && IsChild(m_window, window); window = GetParent(window)) {
+            if (GetParent(window) != m_window) continue;
+            const int id = GetDlgCtrlID(window);
+            if (Control(id) == window) return id;
+            break;
+        }
+        return std::nullopt;
+    }
+    bool SetFocusItem(int id) override {
+        const HWND control = Control(id);
+        if (control == nullptr || !IsWindowVisible(control) || !IsWindowEnabled(control) ||
+            (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) == 0) {
+            return false;
+        }
+        // The dialog manager's way, which also makes a focused push button the default one. The
+        // dialog manager may have given the focus back already.
+        if (!IsChild(control, GetFocus()) && GetFocus() != control) {
+            SendMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+        }
+        return true;
     }
 
     bool HasSystemMenu() const override { return GetSystemMenu(m_window, FALSE) != nullptr; }
@@ -86,7 +122,18 @@ private:
         return m_paintContext;
     }
 
+    // The control's window, or null when the template has no such control.
+    HWND Control(int id) const {
+        return id != kNoControlId && m_template.FindControl(id) != nullptr ? GetDlgItem(m_window, id) : nullptr;
+    }
+    int SendCombo(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
+        const ControlTemplate* combo = m_template.FindControl(id);
+        if (combo == nullptr || combo->kind != ControlKind::kComboBox) return CB_ERR;
+        return static_cast<int>(SendDlgItemMessageA(m_window, id, message, wParam, lParam));
+    }
+
     HWND m_window;
+    const DialogTemplate& m_template;
     PAINTSTRUCT m_paint = {};
     HDC m_paintContext = nullptr;
 };
@@ -109,19 +156,19 @@ bool IsOurDialog(HWND window) {
 bool KeyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 // The modal loops of dialogs (ours and message boxes) show every message they take to this hook
-// before they handle it. F1 without Shift, Ctrl or Alt in one of our dialogs asks it for help,
-// as its Help button does; F1 elsewhere (a message box, the file dialog) is left alone.
+// before they handle it. F1 in one of our dialogs goes to that dialog, whose framework says what
+// it means; F1 elsewhere (a message box, the file dialog) is left alone. Alt+F1 arrives as
+// WM_SYSKEYDOWN and stays the platform's: taking it would leave Alt to open the menu bar.
 LRESULT CALLBACK TranslateF1(int code, WPARAM wParam, LPARAM lParam) {
     if (code == MSGF_DIALOGBOX) {
         const MSG& message = *reinterpret_cast<const MSG*>(lParam);
-        // Alt+F1 arrives as WM_SYSKEYDOWN.
-        if (message.message == WM_KEYDOWN && message.wParam == VK_F1 && !KeyIsDown(VK_SHIFT) &&
-            !KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU)) {
+        if (message.message == WM_KEYDOWN && message.wParam == VK_F1) {
             const HWND dialog = GetAncestor(message.hwnd, GA_ROOT);
             if (IsOurDialog(dialog)) {
                 // Posted, so that help (and a message box saying it failed) runs in the dialog's
                 // own loop rather than inside this hook.
-                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
+                const bool modified = KeyIsDown(VK_SHIFT) || KeyIsDown(VK_CONTROL) || KeyIsDown(VK_MENU);
+                PostMessageA(dialog, kF1Pressed, modified ? 1 : 0, 0);
                 return TRUE;
             }
         }
@@ -175,45 +222,45 @@ void Centre(HWND window, HWND owner) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool Forward(RunningDialog& running, UINT message, WPARAM wParam, LPARAM lParam, std::intptr_t* result = nullptr) {
-    std::intptr_t ignored = 0;
-    return running.events.OnDialogMessage(message, wParam, lParam, result != nullptr ? result : &ignored);
-}
-
 // Returning FALSE for a message lets the dialog manager do its default processing.
 INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         auto& running = *reinterpret_cast<RunningDialog*>(lParam);
         SetWindowLongPtrA(window, DWLP_USER, lParam);
         runningDialogs.push_back(window);
-        running.host.emplace(window);
+        running.host.emplace(window, running.dialog);
         const bool focusFirstTabStop = running.events.OnDialogCreated(*running.host);
         if (running.dialog.rect.x == 0 && running.dialog.rect.y == 0) Centre(window, running.owner);
         return focusFirstTabStop ? TRUE : FALSE;
     }
     auto* running = reinterpret_cast<RunningDialog*>(GetWindowLongPtrA(window, DWLP_USER));
     if (running == nullptr) return FALSE;  // before WM_INITDIALOG, or after the window is gone
+    DialogEvents& events = running->events;
     switch (message) {
         case WM_COMMAND: {
-            // Button clicks, and the commands the dialog manager and the F1 key send; other
-            // notifications (an edit's text changing, a list opening) are the controls' own.
-            const unsigned id = LOWORD(wParam);
-            if (HIWORD(wParam) != BN_CLICKED && id != IDOK && id != IDCANCEL && id != ID_HELP) return FALSE;
-            return Forward(*running, message, id, lParam) ? TRUE : FALSE;
+            // Button clicks, and the commands the dialog manager sends for Enter and Escape;
+            // other notifications (an edit's text changing, a list opening) are the controls' own.
+            const int id = LOWORD(wParam);
+            if (HIWORD(wParam) != BN_CLICKED && id != IDOK && id != IDCANCEL) return FALSE;
+            return events.OnDialogCommand(id) ? TRUE : FALSE;
         }
         case WM_SYSCOMMAND:
+            return events.OnDialogSysCommand(static_cast<unsigned>(wParam)) ? TRUE : FALSE;
+        case kF1Pressed:
+            events.OnDialogKey(DialogKey::kF1, wParam != 0);
+            return TRUE;
         case WM_DESTROY:
-            return Forward(*running, message, wParam, lParam) ? TRUE : FALSE;
+            // The dialog manager's own clean-up follows.
+            events.OnDialogDestroyed();
+            return FALSE;
         case WM_PAINT: {
-            const bool handled = Forward(*running, message, wParam, lParam);
+            const bool handled = events.OnDialogPaint();
             running->host->EndPainting();
             return handled ? TRUE : FALSE;
         }
-        case WM_QUERYDRAGICON: {
+        case WM_QUERYDRAGICON:
             // One of the few messages whose result the dialog procedure returns itself.
-            std::intptr_t icon = 0;
-            return Forward(*running, message, wParam, lParam, &icon) ? static_cast<INT_PTR>(icon) : FALSE;
-        }
+            return reinterpret_cast<INT_PTR>(IconFrom(events.OnDialogQueryDragIcon()));
         case WM_NCDESTROY:
             SetWindowLongPtrA(window, DWLP_USER, 0);
             runningDialogs.erase(std::remove(runningDialogs.begin(), runningDialogs.end(), window),

@@ -6,7 +6,7 @@
 #include "platform/common/ini_text.h"
 #include "platform/launched_command_line.h"
 #include "platform/win32/win32_volume_root.h"
-#include "platform/win32/windows_api.h"
+#include "platform/win32/win32_api.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/win32/win32_ui.h"
 
 #include "platform/win_constants.h"
-#include "platform/win32/windows_api.h"
+#include "platform/win32/win32_api.h"
 
 #include <commdlg.h>
 
@@ -58,15 +58,11 @@ IconHandle Win32Ui::LoadAppIcon(const IconArt& icon) {
     return loaded;
 }
 
-bool Win32Ui::ShowHelp(WindowHandle /*owner*/, const std::string& helpFile, unsigned command,
-                       unsigned long topic) {
-    switch (command) {
-        case HELP_CONTEXT:
-            return m_help.ShowTopic(helpFile, topic);
-        case HELP_QUIT:
-            m_help.Close();
-            return true;
-        default:
-            return false;
-    }
+bool Win32Ui::ShowHelpTopic(WindowHandle /*owner*/, const std::string& helpFile, unsigned long topic) {
+    return m_help.ShowTopic(helpFile, topic);
+}
+
+bool Win32Ui::CloseHelp(WindowHandle /*owner*/, const std::string& /*helpFile*/) {
+    m_help.Close();
+    return true;
 }

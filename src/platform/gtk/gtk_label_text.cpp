@@ -1,4 +1,4 @@
-#include "platform/gtk/label_text.h"
+#include "platform/gtk/gtk_label_text.h"
 
 std::string GtkMnemonicText(const std::string& windowsText) {
     std::string text;

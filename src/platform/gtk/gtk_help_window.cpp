@@ -1,4 +1,4 @@
-#include "platform/gtk/help_window.h"
+#include "platform/gtk/gtk_help_window.h"
 
 #include <algorithm>
 #include <optional>
@@ -35,11 +35,11 @@ int WidthForLines(GtkWidget* view, const std::string& text) {
 
 }  // namespace
 
-HelpWindow::HelpWindow() : m_group(gtk_window_group_new()) {}
+GtkHelpWindow::GtkHelpWindow() : m_group(gtk_window_group_new()) {}
 
-HelpWindow::~HelpWindow() { Close(); }
+GtkHelpWindow::~GtkHelpWindow() { Close(); }
 
-bool HelpWindow::Show(const std::string& helpFile, unsigned long topic) {
+bool GtkHelpWindow::Show(const std::string& helpFile, unsigned long topic) {
     const std::optional<std::string> file = ReadFile(helpFile);
     if (!file) return false;
     const std::optional<HelpTopic> found = FindHelpTopic(*file, topic);
@@ -85,18 +85,18 @@ bool HelpWindow::Show(const std::string& helpFile, unsigned long topic) {
     return true;
 }
 
-void HelpWindow::Close() {
+void GtkHelpWindow::Close() {
     if (m_window != nullptr) gtk_widget_destroy(m_window);  // OnDestroy forgets it
 }
 
-gboolean HelpWindow::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer) {
+gboolean GtkHelpWindow::OnKeyPress(GtkWidget* window, GdkEventKey* event, gpointer) {
     if (event->keyval != GDK_KEY_Escape) return FALSE;
     gtk_window_close(GTK_WINDOW(window));
     return TRUE;
 }
 
-void HelpWindow::OnDestroy(GtkWidget*, gpointer self) {
-    auto* help = static_cast<HelpWindow*>(self);
+void GtkHelpWindow::OnDestroy(GtkWidget*, gpointer self) {
+    auto* help = static_cast<GtkHelpWindow*>(self);
     help->m_window = nullptr;
     help->m_text = nullptr;
 }

@@ -1,4 +1,4 @@
-#include "platform/gtk/dialog_units.h"
+#include "platform/gtk/gtk_dialog_units.h"
 
 #include <cstdint>
 

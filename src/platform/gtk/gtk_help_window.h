@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_gobject_ptr.h"
 
-class HelpWindow {
+class GtkHelpWindow {
 public:
-    HelpWindow();
-    ~HelpWindow();
-    HelpWindow(const HelpWindow&) = delete;
-    HelpWindow& operator=(const HelpWindow&) = delete;
+    GtkHelpWindow();
+    ~GtkHelpWindow();
+    GtkHelpWindow(const GtkHelpWindow&) = delete;
+    GtkHelpWindow& operator=(const GtkHelpWindow&) = delete;
 
     // Shows topic `topic` of `helpFile`, replacing the topic shown. False when the file cannot be
     // read or has no such topic.

@@ -8,12 +8,12 @@
 
 #include "platform/ui.h"
 
-class HelpWindow {
+class Win32HelpWindow {
 public:
-    HelpWindow() = default;
-    ~HelpWindow();
-    HelpWindow(const HelpWindow&) = delete;
-    HelpWindow& operator=(const HelpWindow&) = delete;
+    Win32HelpWindow() = default;
+    ~Win32HelpWindow();
+    Win32HelpWindow(const Win32HelpWindow&) = delete;
+    Win32HelpWindow& operator=(const Win32HelpWindow&) = delete;
 
     // Reads `helpFile` and shows topic `topic`, replacing the topic already shown, and brings
     // the window to the front. False, with nothing changed, when the file cannot be read or has
@@ -27,7 +27,7 @@ public:
     WindowHandle Handle() const { return m_window; }
 
 private:
-    friend class HelpWindowProcedure;
+    friend class Win32HelpWindowProcedure;
 
     WindowHandle m_window = nullptr;
     IconHandle m_icon = nullptr;

@@ -1,10 +1,10 @@
-#include "platform/win32/win32_help.h"
+#include "platform/win32/win32_help_window.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "platform/common/help_file.h"
-#include "platform/win32/windows_api.h"
+#include "platform/win32/win32_api.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ SIZE HelpWindowSize(DWORD style, DWORD exStyle) {
 
 }  // namespace
 
-// The window's procedure, with access to the HelpWindow that made it.
-class HelpWindowProcedure {
+// The window's procedure, with access to the Win32HelpWindow that made it.
+class Win32HelpWindowProcedure {
 public:
     static LRESULT CALLBACK Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
@@ -107,7 +107,7 @@ public:
                 return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
             case WM_NCDESTROY:
                 // Closed by the user or by HELP_QUIT: the next request opens a new window.
-                if (auto* owner = reinterpret_cast<HelpWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
+                if (auto* owner = reinterpret_cast<Win32HelpWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
                     owner->m_window = nullptr;
                 }
                 break;
@@ -118,9 +118,9 @@ public:
     }
 };
 
-HelpWindow::~HelpWindow() { Close(); }
+Win32HelpWindow::~Win32HelpWindow() { Close(); }
 
-bool HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic) {
+bool Win32HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic) {
     const std::optional<std::string> file = ReadHelpFile(helpFile);
     if (!file) return false;
     const std::optional<HelpTopic> found = FindHelpTopic(*file, topic);
@@ -133,7 +133,7 @@ bool HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic) {
         windowClass.cbSize = sizeof windowClass;
         if (!GetClassInfoExA(instance, kWindowClass, &windowClass)) {
             windowClass.cbSize = sizeof windowClass;
-            windowClass.lpfnWndProc = HelpWindowProcedure::Handle;
+            windowClass.lpfnWndProc = Win32HelpWindowProcedure::Handle;
             windowClass.hInstance = instance;
             windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
             windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -163,7 +163,7 @@ bool HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic) {
     return true;
 }
 
-void HelpWindow::Close() {
+void Win32HelpWindow::Close() {
     if (m_window != nullptr) DestroyWindow(static_cast<HWND>(m_window));
     m_window = nullptr;
 }

@@ -1,4 +1,4 @@
-#include "platform/gtk/file_patterns.h"
+#include "platform/gtk/gtk_file_patterns.h"
 
 #include <vector>
 

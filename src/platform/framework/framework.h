@@ -5,12 +5,12 @@
 // System and Ui interfaces, and runs unchanged on every backend.
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 
 #include "platform/dialog_template.h"
+#include "platform/framework/window_messages.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "platform/win_constants.h"
@@ -23,7 +23,7 @@
 class CCmdTarget {
 public:
     using VoidHandler = void (CCmdTarget::*)();
-    using SysCommandHandler = void (CCmdTarget::*)(unsigned id, std::intptr_t lParam);
+    using SysCommandHandler = void (CCmdTarget::*)(unsigned id);
     using IconHandler = IconHandle (CCmdTarget::*)();
     using Handler = std::variant<VoidHandler, SysCommandHandler, IconHandler>;
 
@@ -41,10 +41,12 @@ public:
     virtual ~CCmdTarget() = default;
     virtual const MessageMap* GetMessageMap() const;
 
-    // Calls the handler for the message, searching this class's table and then its bases'.
-    // Returns false when there is none.
-    bool OnCmdMsg(unsigned message, int id, std::uintptr_t wParam, std::intptr_t lParam,
-                  std::intptr_t* result);
+    // The handlers, found in this class's table and then its bases'; false when there is none.
+    // A command (WM_COMMAND) from control or command `id`:
+    bool OnCmdMsg(int id);
+    // Any other message of a map: WM_SYSCOMMAND with `command`, WM_PAINT, WM_DESTROY, or
+    // WM_QUERYDRAGICON, whose handler's icon goes to `icon`.
+    bool OnWndMsg(unsigned message, unsigned command = 0, IconHandle* icon = nullptr);
     bool HasHandler(unsigned message, int id) const;
 
 protected:
@@ -58,7 +60,7 @@ protected:
         return {message, 0, static_cast<VoidHandler>(handler)};
     }
     template <class T>
-    static MessageMapEntry OnSysCommandMessage(void (T::*handler)(unsigned, std::intptr_t)) {
+    static MessageMapEntry OnSysCommandMessage(void (T::*handler)(unsigned)) {
         return {WM_SYSCOMMAND, 0, static_cast<SysCommandHandler>(handler)};
     }
     template <class T>
@@ -68,6 +70,7 @@ protected:
 
 private:
     const MessageMapEntry* FindEntry(unsigned message, int id) const;
+    void Call(const MessageMapEntry& entry, unsigned command, IconHandle* icon);
 };
 
 // --- Windows ----------------------------------------------------------------------------------
@@ -92,6 +95,8 @@ struct CRect {
     int Height() const { return bottom - top; }
 };
 
+class KeepDialogFocus;
+
 // A window of the program. Its backend window exists between creation and destruction only.
 class CWnd : public CCmdTarget {
 public:
@@ -113,8 +118,10 @@ public:
 
 protected:
     friend class CPaintDC;
+    friend class KeepDialogFocus;
 
-    // Asks for the platform's default processing of the message being handled.
+    // Asks for the default processing of the message being handled: the framework's (Close
+    // means Cancel) or else the platform's.
     void Default() { m_bDefault = true; }
 
     DialogHost* m_pHost = nullptr;
@@ -129,7 +136,7 @@ class CPaintDC {
 public:
     explicit CPaintDC(CWnd* window);
     void DrawIcon(int x, int y, IconHandle icon);
-    // WM_ICONERASEBKGND with this context: erases the minimised window's background.
+    // Erases the minimised window's background, as the platform does for an icon.
     void EraseIconBackground();
 
 private:
@@ -162,15 +169,21 @@ protected:
     virtual void OnCancel();
     void OnDestroy() { Default(); }
     void OnPaint() { Default(); }
-    void OnSysCommand(unsigned /*id*/, std::intptr_t /*lParam*/) { Default(); }
+    void OnSysCommand(unsigned /*id*/) { Default(); }
     void EndDialog(int result) { m_pHost->EndDialog(result); }
 
     const MessageMap* GetMessageMap() const override;
 
 private:
+    // DialogEvents: the backend's calls, handed to the message maps; what is left unhandled
+    // gets the dialog's default processing here.
     bool OnDialogCreated(DialogHost& host) override;
-    bool OnDialogMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                         std::intptr_t* result) override;
+    bool OnDialogCommand(int id) override;
+    bool OnDialogSysCommand(unsigned command) override;
+    void OnDialogKey(DialogKey key, bool withShiftCtrlOrAlt) override;
+    bool OnDialogPaint() override;
+    IconHandle OnDialogQueryDragIcon() override;
+    void OnDialogDestroyed() override;
 
     const DialogTemplate& m_template;
     CWnd* m_pParentWnd;
@@ -195,6 +208,27 @@ private:
     FileDialogRequest m_request;
     CWnd* m_pParentWnd;
     std::string m_pathName;
+};
+
+// The command Enter gives in a dialog, by the Windows dialog manager's rules: the push button
+// that has the focus, else the template's default push button (the last one marked, as the
+// dialog manager keeps one), else IDOK.
+int EnterCommand(const DialogTemplate& dialog, std::optional<int> focusedId);
+
+// While a modal child of the innermost running dialog is open (a dialog, a message box, the
+// file-open dialog): remembers which control of that dialog has the focus, and gives it back when
+// the child has closed, as the dialog manager does. Some platforms drop the focus of a window
+// that was disabled, and Enter would then press the default button instead.
+class KeepDialogFocus {
+public:
+    KeepDialogFocus();
+    ~KeepDialogFocus();
+    KeepDialogFocus(const KeepDialogFocus&) = delete;
+    KeepDialogFocus& operator=(const KeepDialogFocus&) = delete;
+
+private:
+    CDialog* m_dialog;
+    std::optional<int> m_focused;
 };
 
 // The display-name and pattern pairs of a filter text such as "Program Files|*.exe|All Files|*.*||".

@@ -1,4 +1,4 @@
-#include "platform/gtk/gtk_test_driver.h"
+#include "gtk_test_driver.h"
 
 #include <gtk/gtk.h>
 
