@@ -8,6 +8,8 @@
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libgtk-3-dev)
+# The Debian package (cpack): dpkg-shlibdeps finds its dependencies.
+packages+=(dpkg-dev)
 for flag in "$@"; do
   case "$flag" in
     --tests)
@@ -21,6 +23,9 @@ for flag in "$@"; do
       packages+=(nsis)
       # The GTK dialogs are tested on a private X server, with real key presses and a known font.
       packages+=(fonts-dejavu-core)
+      # The package judged by Debian's and the software centres' tools, its manual page by both
+      # formatters.
+      packages+=(lintian appstream mandoc man-db)
       ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     --bench)
