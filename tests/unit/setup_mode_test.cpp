@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/launcher_app.h"
+#include "platform/common/ini_text.h"
 #include "platform/headless/headless_system.h"
 #include "platform/headless/headless_ui.h"
 #include "ui/resource.h"
@@ -275,7 +276,8 @@ TEST_F(SetupModeTest, ViewerBrowseSelectsOrAddsTheChosenProgram) {
         EXPECT_EQ(ui.fileDialogs.at(0).request.initialName, c.initialName);
         EXPECT_EQ(after, c.fieldAfter);
         EXPECT_EQ(listSize, c.listSize);
-        EXPECT_NE(Profile().find("Viewer path=" + c.fieldAfter + "\n"), std::string::npos);
+        // What the field showed is what the next read gives, quotes and all.
+        EXPECT_EQ(ReadProfileValue(Profile(), "Setup", "Viewer path", "DEF"), c.fieldAfter);
     }
 }
 

@@ -111,9 +111,10 @@ std::string Win32System::ReadProfileText(const std::string& fileName, const std:
 
 bool Win32System::WriteProfileText(const std::string& fileName, const std::string& section,
                                    const std::string& key, const std::string& value) {
-    // Windows writes line breaks in a value as they are, which would inject lines of their own.
     if (!IsWritableIniName(section, key)) return false;
-    return WritePrivateProfileStringA(section.c_str(), key.c_str(), OneLineIniValue(value).c_str(),
+    // Windows writes line breaks in a value as they are, which would inject lines of their own,
+    // and its reader would take a quoted value's outer quotes away.
+    return WritePrivateProfileStringA(section.c_str(), key.c_str(), IniValueToWrite(value).c_str(),
                                       fileName.c_str()) != FALSE;
 }
 
