@@ -80,6 +80,16 @@ inline std::optional<Recorded> ReadRecorded(const std::string& path) {
     return recorded;
 }
 
+// FormatMessage's words for an error code as a message shows them: without the CR LF they end
+// in, their full stop kept.
+inline std::string SystemWords(DWORD code) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text, nullptr);
+    std::string words = text;
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r')) words.pop_back();
+    return words;
+}
+
 // A text as the failure reports show it: bytes outside 0x20..0x7e as {xNN}, between brackets.
 inline std::string Shown(const std::string& text) {
     std::string shown = "[";
