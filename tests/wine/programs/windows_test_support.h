@@ -54,8 +54,10 @@ inline std::optional<std::string> EnvironmentValue(const char* name) {
     return value;
 }
 
-// What the recorder wrote: its command line, its tail, its argv and the marker (empty if unset).
+// What the recorder wrote: the file that ran, its command line, its tail, its argv and the
+// marker (empty if unset).
 struct Recorded {
+    std::string module;
     std::string commandLine;
     std::string tail;
     std::vector<std::string> argv;
@@ -72,6 +74,7 @@ inline std::optional<Recorded> ReadRecorded(const std::string& path) {
         const std::size_t equals = line.find('=');
         const std::string name = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
+        if (name == "module") recorded.module = value;
         if (name == "commandline") recorded.commandLine = value;
         if (name == "tail") recorded.tail = value;
         if (name == "argv") recorded.argv.push_back(value);
