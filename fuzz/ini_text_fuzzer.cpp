@@ -2,9 +2,9 @@
 //
 // For every file, section, key and value: reading never fails, and a write either is refused
 // (names that cannot be written) or changes exactly one line or adds its lines in one place,
-// leaving every other line, line break included, as it was. A value that can come back
-// unchanged (no white space at its ends, no CR, LF or NUL, not inside one pair of matching
-// quotes, at most 4095 bytes) reads back as written, and writing it again changes nothing.
+// leaving every other line, line break included, as it was. A value that fits one line (no CR,
+// LF or NUL, at most 4095 bytes less the white space at its ends) reads back as written less
+// that white space, quotes around it included, and writing it again changes nothing.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -39,15 +39,9 @@ Lines SplitLines(const std::string& file) {
     return lines;
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
-
 bool CanRoundTrip(const std::string& value) {
-    if (value.size() > kProfileValueLimit) return false;
     if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
-    if (!value.empty() && (IsSpace(value.front()) || IsSpace(value.back()))) return false;
-    const bool quoted = value.size() >= 2 && value.front() == value.back() &&
-                        (value.front() == '"' || value.front() == '\'');
-    return !quoted;
+    return TrimIniSpace(value).size() <= kProfileValueLimit;
 }
 
 // `after` is `before` with its one line of the key changed (`inserted` 0), or with `inserted`
@@ -116,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!FindIniValue(file, section, key)) inserted = SectionExists(lines, section) ? 1 : 2;
     CheckOtherLinesKept(file, written, inserted);
     if (CanRoundTrip(value)) {
-        FUZZ_CHECK(ReadProfileValue(written, section, key, "\x01 default") == value);
+        FUZZ_CHECK(ReadProfileValue(written, section, key, "\x01 default") == TrimIniSpace(value));
         FUZZ_CHECK(WithIniValue(written, section, key, value) == written);
     }
     return 0;

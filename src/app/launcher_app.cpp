@@ -1,5 +1,6 @@
 #include "app/launcher_app.h"
 
+#include "app/failed_saves.h"
 #include "config/settings.h"
 #include "config/shell_registration.h"
 #include "ui/setup_dlg.h"
@@ -15,20 +16,27 @@ bool CLauncherApp::InitInstance() {
     dialog.m_bInstall = false;
 
     const int result = dialog.DoModal();
-    if (result == IDOK) {
-        // The registration comes last, after both settings, whether their writes worked or not.
-        WriteProfileString(kSetupSection, kEmulatorKey, dialog.m_strEmulatorPath);
-        WriteProfileString(kSetupSection, kViewerKey, dialog.m_strViewerPath);
-        if (dialog.m_bInstall) InstallUnknownHandler();
-    }
-    // A dialog that could not be created is still set as main window; it must not outlive this call.
+    // The dialog's window is gone, so a message that follows belongs to no window; and a dialog
+    // that could not be created must not outlive this call as the main window.
     m_pMainWnd = nullptr;
-    // A dialog that could not open at all is a failure the caller may want to see.
-    m_exitCode = result == -1 ? 1 : 0;
+    bool savedAll = true;
+    if (result == IDOK) {
+        // Every write is tried, in this order, whatever became of the ones before: the
+        // registration comes last, after both settings. Then the user hears, once, of every file
+        // or key that could not be written; a save that failed is never passed off as done.
+        WriteResult saved = WriteProfileString(kSetupSection, kEmulatorKey, dialog.m_strEmulatorPath);
+        saved.Add(WriteProfileString(kSetupSection, kViewerKey, dialog.m_strViewerPath));
+        if (dialog.m_bInstall) saved.Add(InstallUnknownHandler());
+        if (!saved.Written()) AfxMessageBox(FailedSavesMessage(saved));
+        savedAll = saved.Written();
+    }
+    // A dialog that could not open at all, or a save that failed, is a failure the caller may
+    // want to see.
+    m_exitCode = result == -1 || !savedAll ? 1 : 0;
     return false;
 }
 
-void CLauncherApp::InstallUnknownHandler() {
+WriteResult CLauncherApp::InstallUnknownHandler() {
     System& system = GetSystem();
-    system.WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(system.ModuleFileName()));
+    return system.WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(system.ModuleFileName()));
 }

@@ -15,9 +15,9 @@ public:
     // else opens the document or reports why it cannot, and returns 1.
     int RunLauncher();
 
-    // Makes this executable the shell's open command for documents of no known type.
-    // Reports nothing: a key that cannot be written leaves things as they were.
-    void InstallUnknownHandler();
+    // Makes this executable the shell's open command for documents of no known type. A key or
+    // file that cannot be written is left as it was and named in the result; the caller reports it.
+    WriteResult InstallUnknownHandler();
 
 private:
     int m_exitCode = 0;

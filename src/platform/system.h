@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/lead_bytes.h"
+#include "platform/write_result.h"
 
 // How the platform writes paths, and where it keeps the program's own files.
 enum class PathStyle {
@@ -44,9 +45,11 @@ public:
                                         const std::string& key,
                                         const std::string& defaultValue) = 0;
     // Writes `value` as the one line of `key` in `section`, creating what is missing and
-    // keeping every other line. Returns false, with the previous file left whole, on failure.
-    virtual bool WriteProfileText(const std::string& fileName, const std::string& section,
-                                  const std::string& key, const std::string& value) = 0;
+    // keeping every other line. The value is stored so that a read gives it back (see
+    // IniValueToWrite). On failure the previous file is left whole and the result names the
+    // file by its full path, with the system's reason.
+    virtual WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
+                                         const std::string& key, const std::string& value) = 0;
 
     // --- Files ---------------------------------------------------------------------------
     // True when `path` names an existing entry of any kind (file, directory, other) on a
@@ -71,9 +74,10 @@ public:
     // Writes `command` as the default value of HKEY_CLASSES_ROOT\<keyPath>, creating every key
     // on the path that is missing, and replacing whatever was there. Where the desktop is not the
     // Windows shell, also registers the program with the desktop, so that opening a document of
-    // no known type starts `command` with the document in place of %1. Returns false when the
-    // key could not be written; what was there before is then left whole.
-    virtual bool WriteShellOpenCommand(const std::string& keyPath, const std::string& command) = 0;
+    // no known type starts `command` with the document in place of %1. Every file or key of the
+    // registration that could not be written is in the result, by its full path or name, with
+    // the system's reason; what it held before is then left whole.
+    virtual WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) = 0;
 };
 
 // WinExec's results: above 31 the program was started.

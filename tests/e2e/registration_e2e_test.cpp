@@ -120,7 +120,8 @@ protected:
     }
 
     void Register(const std::string& executable) const {
-        ASSERT_TRUE(SystemAt(executable).WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(executable)));
+        ASSERT_TRUE(
+            SystemAt(executable).WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(executable)).Written());
         const ProcessResult validation = Execute({"desktop-file-validate", EntryPath()});
         EXPECT_EQ(validation.exitCode, 0);
         EXPECT_EQ(validation.output, "") << ReadAll(EntryPath());
@@ -250,8 +251,8 @@ TEST_F(RegistrationE2E, AnExistingListKeepsItsLinesAndGetsItsPreviousDefaultBack
     EXPECT_EQ(XdgMimeDefault(), "korvlink-open.desktop");
 
     ASSERT_TRUE(UpdateFileAtomically(MimeAppsPath(), [](std::string_view list) {
-        return WithoutDefaultApplication(list, kUnknownContentType, kDesktopEntryName);
-    }));
+                    return WithoutDefaultApplication(list, kUnknownContentType, kDesktopEntryName);
+                }).Written());
     EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
     EXPECT_EQ(GioDefault(), "previous.desktop");
     EXPECT_EQ(XdgMimeDefault(), "previous.desktop");

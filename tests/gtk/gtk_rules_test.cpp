@@ -1,5 +1,7 @@
-// The GTK user interface's pure rules: dialog units, mnemonics, line breaks, file patterns.
+// The GTK user interface's pure rules: dialog units, mnemonics, line breaks, bytes that are not
+// UTF-8, file patterns.
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "platform/gtk/gtk_dialog_units.h"
@@ -51,6 +53,46 @@ TEST(LabelText, LineBreaksBecomeLineFeeds) {
         {"a\r\nb", "a\nb"}, {"a\r\n\r\nb", "a\n\nb"}, {"a\rb", "a\nb"}, {"a\nb", "a\nb"}, {"end\r", "end\n"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(UnixLineBreaks(text), shown);
+}
+
+// GLib, whose UTF-8 every GTK widget takes, is the judge of what may be shown.
+TEST(LabelText, BytesThatAreNotUtf8ShowAsTheirLatin1Characters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/opt/viewer -a", "/opt/viewer -a"},
+        {"/opt/\xC3\xA9" "diteur \xE2\x82\xAC \xF0\x9F\x98\x80", "/opt/\xC3\xA9" "diteur \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"/opt/\xE9" "diteur/view", "/opt/\xC3\xA9" "diteur/view"},
+        {"\x80\xFF", "\xC2\x80\xC3\xBF"},
+        // A character cut short, an overlong form, a surrogate, beyond U+10FFFF: byte by byte.
+        {"\xE2\x82", "\xC3\xA2\xC2\x82"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+        {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+        {"\xE9\xC3\xA9", "\xC3\xA9\xC3\xA9"},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(ShownBytes(bytes), shown);
+        EXPECT_TRUE(g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr));
+        EXPECT_EQ(ShownBytes(bytes) == bytes,
+                  static_cast<bool>(g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)));
+    }
+}
+
+// A field gives back the bytes it was filled with until the user changes what it shows.
+TEST(LabelText, AFieldKeepsItsBytesUntilTheUserChangesIt) {
+    struct Case {
+        const char* name;
+        std::string filled, shown, saved;
+    };
+    const Case cases[] = {
+        {"not UTF-8, unchanged", "/opt/\xE9" "diteur/view", "/opt/\xC3\xA9" "diteur/view", "/opt/\xE9" "diteur/view"},
+        {"not UTF-8, changed", "/opt/\xE9" "diteur/view", "/opt/\xC3\xA9" "diteur/view -a",
+         "/opt/\xC3\xA9" "diteur/view -a"},
+        {"UTF-8, unchanged", "/opt/\xC3\xA9" "diteur", "/opt/\xC3\xA9" "diteur", "/opt/\xC3\xA9" "diteur"},
+        {"typed into an empty field", "", "gedit", "gedit"},
+        {"emptied", "/opt/\xE9", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FieldBytes(c.filled, c.shown), c.saved) << c.name;
 }
 
 TEST(FilePatterns, MatchAsWindowsDoes) {

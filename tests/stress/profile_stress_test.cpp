@@ -21,7 +21,8 @@
 namespace {
 
 bool SetValue(const std::string& path, const std::string& key, const std::string& value) {
-    return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, "Setup", key, value); });
+    return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, "Setup", key, value); })
+        .Written();
 }
 
 std::string Read(const std::string& path) { return ReadWholeFile(path).value_or("<missing>"); }
@@ -122,7 +123,7 @@ protected:
 TEST_F(KilledWriter, LeavesTheOldFileOrTheNewNeverATornOne) {
     TempDir dir;
     const std::string path = dir / "korvlink.INI";
-    ASSERT_TRUE(UpdateFileAtomically(path, [&](std::string_view) { return m_base; }));
+    ASSERT_TRUE(UpdateFileAtomically(path, [&](std::string_view) { return m_base; }).Written());
 
     // The kills fall anywhere in the writer's first two or three writes, on a fast build and a
     // slow (sanitizer) one alike: how long a write takes here is measured first.
@@ -142,8 +143,8 @@ TEST_F(KilledWriter, LeavesTheOldFileOrTheNewNeverATornOne) {
             (void)!write(started[1], "s", 1);
             // Writes the next generation, again and again, until it is killed.
             while (UpdateFileAtomically(path, [](std::string_view old) {
-                return WithIniValue(old, "Setup", "Korvo path", Value(GenerationOf(std::string(old)) + 1));
-            })) {
+                       return WithIniValue(old, "Setup", "Korvo path", Value(GenerationOf(std::string(old)) + 1));
+                   }).Written()) {
             }
             return 1;
         });

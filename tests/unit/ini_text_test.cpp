@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../tables/ini_read_table.h"
+#include "../tables/ini_write_table.h"
 
 namespace {
 
@@ -83,6 +84,20 @@ TEST(IniWrite, WhatIsWrittenReadsBack) {
         EXPECT_EQ(ReadProfileValue(file, "Setup", "Korvo path", "DEF"), value);
         EXPECT_EQ(ReadProfileValue(file, "Other", "Korvo path", "DEF"), "keep");
     }
+}
+
+// The rows' reads are checked with Windows' own reader under Wine too.
+TEST(IniWrite, AQuotedValueIsWrittenInOneMorePairAndReadsBackAsItWas) {
+    for (const IniWriteRow& row : kIniWriteRows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = WithIniValue("[S]\r\n", "S", "k", row.value);
+        EXPECT_EQ(file, "[S]\r\nk=" + row.written + "\r\n");
+        EXPECT_EQ(ReadProfileValue(file, "S", "k", "DEF"), row.readBack);
+        EXPECT_EQ(WithIniValue(file, "S", "k", row.value), file) << "written again, nothing changes";
+    }
+    // A file written before reads as it always did, and writing what it reads changes nothing.
+    EXPECT_EQ(ReadProfileValue("[S]\nk=\"C:\\A B\\x.exe\"\n", "S", "k", ""), "C:\\A B\\x.exe");
+    EXPECT_EQ(WithIniValue("[S]\nk=\"C:\\A B\\x.exe\"\n", "S", "k", "C:\\A B\\x.exe"), "[S]\nk=\"C:\\A B\\x.exe\"\n");
 }
 
 TEST(IniWrite, NamesThatWouldBreakTheFileAreRefused) {

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "../support/temp_dir.h"
+#include "../support/write_blockers.h"
 #include "platform/common/ini_text.h"
 #include "platform/posix/posix_system.h"
 
@@ -24,12 +27,17 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 std::string Read(const std::string& path) { return ReadWholeFile(path).value_or("<missing>"); }
 
 bool SetValue(const std::string& path, const std::string& key, const std::string& value) {
-    return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, "Setup", key, value); });
+    return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, "Setup", key, value); })
+        .Written();
 }
 
 std::size_t EntriesIn(const std::string& directory) {
     std::size_t count = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(directory)) ++count;
+    std::error_code notAFolder;
+    for (std::filesystem::directory_iterator entry(directory, notAFolder), end; !notAFolder && entry != end;
+         entry.increment(notAFolder)) {
+        ++count;
+    }
     return count;
 }
 
@@ -117,22 +125,104 @@ TEST(ProfileFile, ASymbolicLinkStaysALinkAndItsTargetIsWritten) {
     EXPECT_EQ(Read(dir / "real/new.ini"), "[Setup]\nKorvo path=x\n");
 }
 
-TEST(ProfileFile, ReadOnlyFileOrFolderFailsAndKeepsTheOldFile) {
-    TempDir dir;
-    const std::string path = dir / "korvlink.INI";
-    const std::string before = "[Setup]\nKorvo path=old\n";
-    WriteFile(path, before);
+// What stops a write, and what the user is told of it: the file's path and the system's reason.
+// The old file stays whole and no temporary is left behind.
+struct BlockedWrite {
+    const char* name;
+    // Makes writes to the file fail; what it returns undoes that when it goes.
+    std::function<std::shared_ptr<void>(const std::string& folder, const std::string& file)> block;
+    std::string reason;
+};
 
-    chmod(path.c_str(), 0444);
-    EXPECT_FALSE(SetValue(path, "Korvo path", "new"));
-    EXPECT_EQ(Read(path), before);
-    chmod(path.c_str(), 0644);
+void CheckBlockedWrites(const std::vector<BlockedWrite>& cases) {
+    for (const BlockedWrite& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+        const std::string folder = home / "korvlink", file = folder + "/korvlink.INI";
+        std::filesystem::create_directory(folder);
+        const std::shared_ptr<void> blocked = c.block(folder, file);
+        ASSERT_TRUE(blocked) << "could not block the write";
+        const std::string before = Read(file);
+        const std::size_t entries = EntriesIn(folder);
 
-    chmod(dir.Path().c_str(), 0555);
-    EXPECT_FALSE(SetValue(path, "Korvo path", "new"));
-    chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(Read(path), before);
-    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+        const char* argv[] = {"korvlink"};
+        PosixSystem system(1, argv);
+        const WriteResult result = system.WriteProfileText("korvlink.INI", "Setup", "Korvo path", "new");
+        EXPECT_EQ(result.failures, (std::vector<WriteFailure>{{file, c.reason}}));
+        EXPECT_EQ(Read(file), before);
+        EXPECT_EQ(EntriesIn(folder), entries);
+    }
+}
+
+// An old file, "[Setup]\nKorvo path=old\n", in `folder`.
+void OldFile(const std::string& file) { WriteFile(file, "[Setup]\nKorvo path=old\n"); }
+
+TEST(ProfileFile, AWriteThatFailsNamesTheFileAndWhyAndKeepsTheOldOne) {
+    const auto undo = [](std::function<void()> action) {
+        return std::shared_ptr<void>(new int(0), [=](void* unused) {
+            action();
+            delete static_cast<int*>(unused);
+        });
+    };
+    CheckBlockedWrites({
+        {"a read-only file (korvlink leaves it alone, even as root)",
+         [&](const std::string&, const std::string& file) {
+             OldFile(file);
+             chmod(file.c_str(), 0444);
+             return std::make_shared<int>();
+         },
+         "Permission denied"},
+        {"a read-only folder",
+         [&](const std::string& folder, const std::string& file) {
+             OldFile(file);
+             chmod(folder.c_str(), 0555);
+             return undo([=] { chmod(folder.c_str(), 0755); });
+         },
+         "Permission denied"},
+        {"a folder in the file's place",
+         [](const std::string&, const std::string& file) {
+             std::filesystem::create_directory(file);
+             return std::make_shared<int>();
+         },
+         "Is a directory"},
+        {"a file in the folder's place",
+         [](const std::string& folder, const std::string&) {
+             std::filesystem::remove(folder);
+             WriteFile(folder, "x");
+             return std::make_shared<int>();
+         },
+         "Not a directory"},
+    });
+}
+
+// CI runs as root, whom a read-only mode does not stop: these stop root too.
+TEST(ProfileFile, WhatStopsRootStopsTheWriteToo) {
+    if (!PrivateMounts()) GTEST_SKIP() << "needs root, to mount and to make a file immutable";
+    CheckBlockedWrites({
+        {"an immutable file (chattr +i)",
+         [](const std::string&, const std::string& file) -> std::shared_ptr<void> {
+             OldFile(file);
+             auto immutable = std::make_shared<ImmutableFile>(file);
+             return immutable->Set() ? immutable : nullptr;
+         },
+         "Operation not permitted"},
+        {"a read-only mount of the folder",
+         [](const std::string& folder, const std::string& file) -> std::shared_ptr<void> {
+             OldFile(file);
+             auto mounted = std::make_shared<TestMount>(TestMount::ReadOnly(folder));
+             return mounted->Mounted() ? mounted : nullptr;
+         },
+         "Read-only file system"},
+        {"a full disk",
+         [](const std::string& folder, const std::string& file) -> std::shared_ptr<void> {
+             auto mounted = std::make_shared<TestMount>(TestMount::SmallDisk(folder, 64 * 1024));
+             if (!mounted->Mounted()) return nullptr;
+             OldFile(file);
+             return FillUp(folder) ? mounted : nullptr;
+         },
+         "No space left on device"},
+    });
 }
 
 TEST(ProfileFile, AnUnchangedValueWritesNothing) {
@@ -155,10 +245,10 @@ TEST(ProfileFile, PosixSystemReadsAndWritesTheNamedProfile) {
     const char* argv[] = {"korvlink"};
     PosixSystem system(1, argv);
     EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Korvo path", "def  "), "def");
-    EXPECT_TRUE(system.WriteProfileText("korvlink.INI", "Setup", "Korvo path", "emu -a"));
+    EXPECT_TRUE(system.WriteProfileText("korvlink.INI", "Setup", "Korvo path", "emu -a").Written());
     EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Korvo path", ""), "emu -a");
     EXPECT_EQ(Read(home / "korvlink/korvlink.INI"), "[Setup]\nKorvo path=emu -a\n");
-    EXPECT_FALSE(system.WriteProfileText("korvlink.INI", "Setup", "bad=key", "v"));
+    EXPECT_FALSE(system.WriteProfileText("korvlink.INI", "Setup", "bad=key", "v").Written());
 }
 
 }  // namespace

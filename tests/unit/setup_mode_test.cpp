@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/launcher_app.h"
+#include "platform/common/ini_text.h"
 #include "platform/headless/headless_system.h"
 #include "platform/headless/headless_ui.h"
 #include "ui/resource.h"
@@ -127,11 +128,39 @@ TEST_F(SetupModeTest, OnlyOkSavesAndOnlyOkWithInstallRegisters) {
     }
 }
 
-TEST_F(SetupModeTest, FailedWritesStillRegisterAndReportNothing) {
-    system.failProfileWrites = true;
-    Run([](Dialog& d) { d.Click(IDC_INSTALL); d.Click(IDOK); });
-    EXPECT_EQ(Changes().size(), 3u);
-    EXPECT_EQ(ui.messageBoxes.size(), 1u) << "only Install's own message";
+// Every write is tried, in order, whatever became of the ones before; then one message names
+// each file or key that could not be written, once, and says why.
+TEST_F(SetupModeTest, WritesThatFailAreAllTriedThenNamedInOneMessage) {
+    const std::string profileLine = "Could not save KORVLINK.INI: Permission denied";
+    const std::string keyLine = "Could not save HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command: Permission denied";
+    struct Case {
+        const char* name;
+        bool profileFails, registryFails;
+        std::string message;  // empty: none
+    };
+    const Case cases[] = {
+        {"everything written", false, false, ""},
+        {"the profile file", true, false, profileLine},
+        {"the registry key", false, true, keyLine},
+        {"both", true, true, profileLine + "\r\n" + keyLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system = HeadlessSystem();
+        ui = HeadlessUi();
+        system.failProfileWrites = c.profileFails;
+        system.failRegistryWrites = c.registryFails;
+        const int exitCode = Run([](Dialog& d) { d.Click(IDC_INSTALL); d.Click(IDOK); });
+        EXPECT_EQ(Changes().size(), 3u);
+        ASSERT_EQ(ui.messageBoxes.size(), c.message.empty() ? 1u : 2u) << "Install's information, then the failure";
+        EXPECT_EQ(exitCode, c.message.empty() ? 0 : 1);
+        if (c.message.empty()) continue;
+        const HeadlessUi::MessageBox& box = ui.messageBoxes.back();
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_EQ(box.caption, "KORVLINK");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(box.owner, nullptr) << "the setup dialog is gone";
+    }
 }
 
 TEST_F(SetupModeTest, ADialogThatCannotOpenSavesNothing) {
@@ -275,7 +304,8 @@ TEST_F(SetupModeTest, ViewerBrowseSelectsOrAddsTheChosenProgram) {
         EXPECT_EQ(ui.fileDialogs.at(0).request.initialName, c.initialName);
         EXPECT_EQ(after, c.fieldAfter);
         EXPECT_EQ(listSize, c.listSize);
-        EXPECT_NE(Profile().find("Viewer path=" + c.fieldAfter + "\n"), std::string::npos);
+        // What the field showed is what the next read gives, quotes and all.
+        EXPECT_EQ(ReadProfileValue(Profile(), "Setup", "Viewer path", "DEF"), c.fieldAfter);
     }
 }
 

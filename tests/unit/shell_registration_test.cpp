@@ -30,20 +30,21 @@ protected:
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     }
-    bool Register(const std::string& executable) const {
+    WriteResult Register(const std::string& executable) const {
         return SystemAt(executable).WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(executable));
     }
     std::string Registry() const { return Read(root / "config/korvlink/registry.reg"); }
-    std::string Entry() const { return Read(dataHome + "/applications/korvlink-open.desktop"); }
+    std::string Entry() const { return Read(EntryPath()); }
     std::string MimeApps() const { return Read(root / "config/mimeapps.list"); }
     std::string Link() const { return dataHome + "/korvlink/korvlink"; }
+    std::string EntryPath() const { return dataHome + "/applications/korvlink-open.desktop"; }
 
     TempDir root;
     std::string dataHome;
 };
 
 TEST_F(ShellRegistration, WritesTheRegistryFileTheDesktopEntryAndTheDefault) {
-    ASSERT_TRUE(Register("/usr/bin/korvlink"));
+    ASSERT_TRUE(Register("/usr/bin/korvlink").Written());
     EXPECT_EQ(Registry(),
               "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command]\n"
               "@=\"/usr/bin/korvlink \\\"%1\\\"\"\n");
@@ -56,19 +57,19 @@ TEST_F(ShellRegistration, WritesTheRegistryFileTheDesktopEntryAndTheDefault) {
 TEST_F(ShellRegistration, AnExecutableNotEveryOpenerCanStartIsNamedThroughALink) {
     for (const std::string executable : {"/opt/my apps/korvlink", "/opt/50%/korvlink"}) {
         SCOPED_TRACE(executable);
-        ASSERT_TRUE(Register(executable));
+        ASSERT_TRUE(Register(executable).Written());
         EXPECT_EQ(std::filesystem::read_symlink(Link()), executable);
         EXPECT_NE(Entry().find("\nExec=" + Link() + " %f\n"), std::string::npos) << Entry();
     }
     // Registered again from a path every opener can start, the link is no longer needed.
-    ASSERT_TRUE(Register("/usr/bin/korvlink"));
+    ASSERT_TRUE(Register("/usr/bin/korvlink").Written());
     EXPECT_FALSE(std::filesystem::is_symlink(Link()));
     EXPECT_NE(Entry().find("\nExec=/usr/bin/korvlink %f\n"), std::string::npos) << Entry();
 }
 
 TEST_F(ShellRegistration, WhereOnlyQuotingHelpsTheExecutableIsQuoted) {
     UseDataHome(root / "my data");
-    ASSERT_TRUE(Register("/opt/my apps/korvlink"));
+    ASSERT_TRUE(Register("/opt/my apps/korvlink").Written());
     EXPECT_NE(Entry().find("\nExec=\"/opt/my apps/korvlink\" %f\n"), std::string::npos) << Entry();
     EXPECT_FALSE(std::filesystem::exists(Link()));
 }
@@ -76,7 +77,7 @@ TEST_F(ShellRegistration, WhereOnlyQuotingHelpsTheExecutableIsQuoted) {
 TEST_F(ShellRegistration, WhenNoOpenerCouldStartItTheDesktopIsLeftAloneWithOneLine) {
     UseDataHome(root / "100%");
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(Register("/opt/50%/korvlink"));
+    EXPECT_TRUE(Register("/opt/50%/korvlink").Written());
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find("/opt/50%/korvlink"), std::string::npos) << errors;
@@ -85,25 +86,59 @@ TEST_F(ShellRegistration, WhenNoOpenerCouldStartItTheDesktopIsLeftAloneWithOneLi
     EXPECT_EQ(MimeApps(), "<missing>");
 }
 
-TEST_F(ShellRegistration, AFileThatCannotBeWrittenKeepsItsBytes) {
+// Each file is tried whatever became of the one before, except the list, which names the entry:
+// a file that cannot be written keeps its bytes and is named with the system's reason.
+TEST_F(ShellRegistration, AFileThatCannotBeWrittenKeepsItsBytesAndIsNamed) {
     const std::string oldList = "[Default Applications]\napplication/octet-stream=previous.desktop;\n";
+    const std::string registry = root / "config/korvlink/registry.reg", list = root / "config/mimeapps.list";
+    const std::string applications = dataHome + "/applications";
     std::filesystem::create_directories(root / "config/korvlink");
-    std::ofstream(root / "config/mimeapps.list") << oldList;
-    std::ofstream(root / "config/korvlink/registry.reg") << "REGEDIT4\n";
+    std::filesystem::create_directories(applications);
+    std::ofstream(list) << oldList;
+    std::ofstream(registry) << "REGEDIT4\n";
 
-    // A registry file that cannot be written fails the registration, before the desktop's files.
-    chmod((root / "config/korvlink/registry.reg").c_str(), 0444);
-    EXPECT_FALSE(Register("/usr/bin/korvlink"));
+    chmod(registry.c_str(), 0444);
+    EXPECT_EQ(Register("/usr/bin/korvlink").failures,
+              (std::vector<WriteFailure>{{registry, "Permission denied"}}));
     EXPECT_EQ(Registry(), "REGEDIT4\n");
-    EXPECT_EQ(Entry(), "<missing>");
-    EXPECT_EQ(MimeApps(), oldList);
+    EXPECT_NE(Entry(), "<missing>") << "the desktop's files are written all the same";
+    EXPECT_NE(MimeApps(), oldList);
 
-    // A list that cannot be written is the desktop's loss only: the key is written.
-    chmod((root / "config/korvlink/registry.reg").c_str(), 0644);
-    chmod((root / "config/mimeapps.list").c_str(), 0444);
-    EXPECT_TRUE(Register("/usr/bin/korvlink"));
+    chmod(registry.c_str(), 0644);
+    std::filesystem::remove(EntryPath());
+    std::ofstream(list, std::ios::trunc) << oldList;
+    chmod(applications.c_str(), 0555);
+    EXPECT_EQ(Register("/usr/bin/korvlink").failures,
+              (std::vector<WriteFailure>{{EntryPath(), "Permission denied"}}));
     EXPECT_NE(Registry(), "REGEDIT4\n");
+    EXPECT_EQ(MimeApps(), oldList) << "the list would name an entry that is not there";
+
+    chmod(applications.c_str(), 0755);
+    chmod(list.c_str(), 0444);
+    EXPECT_EQ(Register("/usr/bin/korvlink").failures, (std::vector<WriteFailure>{{list, "Permission denied"}}));
     EXPECT_EQ(MimeApps(), oldList);
+}
+
+TEST(ShellOpenCommand, QuotesThePathWhenTheTextAsStoredHoldsABlank) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/usr/bin/korvlink", "/usr/bin/korvlink \"%1\""},
+        {"C:\\Program Files\\KORVLINK.EXE", "\"C:\\Program Files\\KORVLINK.EXE\" \"%1\""},
+        {"/opt/tab\tbed/korvlink", "\"/opt/tab\tbed/korvlink\" \"%1\""},
+        // A line break is stored as a blank, so it needs the quotes as much.
+        {"/x/new\nline/bin/korvlink", "\"/x/new line/bin/korvlink\" \"%1\""},
+        {"/x/new\r\nline/korvlink", "\"/x/new  line/korvlink\" \"%1\""},
+    };
+    for (const auto& [path, command] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ShellOpenCommand(path), command);
+    }
+}
+
+TEST_F(ShellRegistration, ALineBreakInTheExecutablesPathGivesAQuotedCommandInTheRegistryFile) {
+    ASSERT_TRUE(Register("/x/new\nline/bin/korvlink").Written());
+    EXPECT_EQ(Registry(),
+              "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command]\n"
+              "@=\"\\\"/x/new line/bin/korvlink\\\" \\\"%1\\\"\"\n");
 }
 
 }  // namespace

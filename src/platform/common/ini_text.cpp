@@ -147,6 +147,14 @@ std::string OneLineIniValue(std::string_view value) {
     return line;
 }
 
+std::string IniValueToWrite(std::string_view value) {
+    std::string line = OneLineIniValue(value);
+    const std::string_view trimmed = TrimIniSpace(line);
+    if (Unquoted(trimmed).size() == trimmed.size()) return line;
+    const char quote = trimmed.front();
+    return quote + std::string(trimmed) + quote;
+}
+
 bool IsWritableIniName(std::string_view section, std::string_view key) {
     const auto hasBreak = [](std::string_view s) {
         return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
@@ -159,7 +167,7 @@ bool IsWritableIniName(std::string_view section, std::string_view key) {
 
 std::string WithIniValue(std::string_view file, std::string_view section, std::string_view key,
                          std::string_view value) {
-    const std::string newValue = OneLineIniValue(value);
+    const std::string newValue = IniValueToWrite(value);
     const std::string_view lineBreak = LineBreakOf(file);
     const std::vector<IniLine> lines = ParseIniLines(file);
     std::string result(file);
@@ -181,7 +189,7 @@ std::string WithIniValue(std::string_view file, std::string_view section, std::s
     const std::size_t keyLine = FindKey(lines, sectionLine + 1, end, key);
     if (keyLine != end) {
         const IniLine& line = lines[keyLine];
-        if (line.value == newValue) return result;
+        if (line.value == Unquoted(TrimIniSpace(newValue))) return result;
         result.replace(line.valueBegin, line.contentEnd - line.valueBegin, newValue);
         return result;
     }

@@ -58,6 +58,14 @@ std::string ReadProfileValue(std::string_view file, std::string_view section, st
 // inject keys or sections), and the value ends at a NUL as a C text does.
 std::string OneLineIniValue(std::string_view value);
 
+// A value as it is written after the '=', so that a read gives it back: its one line, and when
+// that line, less the white space a read drops around it, begins and ends with the same quote
+// character (double or single), that part inside one more pair of it, since a read removes one
+// pair. `"C:\A B\x.exe" -a "b c"` is written `""C:\A B\x.exe" -a "b c""`. A read then gives
+// the value back less the outer white space every read drops; a value in no such quotes is
+// written as it is, so files written before read as they always did.
+std::string IniValueToWrite(std::string_view value);
+
 // Whether a section and key can be written: neither may be empty after trimming or hold a line
 // break or NUL, a section may not hold ']' and a key may not hold '=' nor begin with '[' (with a
 // ']' anywhere after it, its line would read as a section and the key would be lost).
@@ -67,7 +75,7 @@ bool IsWritableIniName(std::string_view section, std::string_view key);
 // after '=' is replaced and the key keeps its spelling; a new key goes after the last non-blank
 // line of its section, with that line's line break; a missing section is added at the end, with
 // the file's own line break (LF for a file that has none). Every other byte stays. Writing the
-// value that is already stored gives back the file unchanged. The value is written as
-// OneLineIniValue makes it.
+// value that is already stored (one that reads back the same) gives back the file unchanged.
+// The value is written as IniValueToWrite makes it.
 std::string WithIniValue(std::string_view file, std::string_view section, std::string_view key,
                          std::string_view value);

@@ -258,9 +258,9 @@ public:
     // A missing file, section or key gives `defaultValue` (less its trailing blanks).
     std::string GetProfileString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue = std::string());
-    // Returns the platform's success flag; the program's callers ignore it.
-    bool WriteProfileString(const std::string& section, const std::string& key,
-                            const std::string& value);
+    // What could not be written: the profile file, by its full path, with the system's reason.
+    WriteResult WriteProfileString(const std::string& section, const std::string& key,
+                                   const std::string& value);
     // One of the program's icons at the platform's standard large size.
     IconHandle LoadIcon(const IconArt& icon) { return m_pUi->LoadAppIcon(icon); }
 

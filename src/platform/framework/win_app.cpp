@@ -33,8 +33,8 @@ std::string CWinApp::GetProfileString(const std::string& section, const std::str
     return m_pSystem->ReadProfileText(m_pszProfileName, section, key, defaultValue);
 }
 
-bool CWinApp::WriteProfileString(const std::string& section, const std::string& key,
-                                 const std::string& value) {
+WriteResult CWinApp::WriteProfileString(const std::string& section, const std::string& key,
+                                        const std::string& value) {
     return m_pSystem->WriteProfileText(m_pszProfileName, section, key, value);
 }
 

@@ -268,8 +268,17 @@ const GtkDialogHost::Control* GtkDialogHost::ControlOf(GtkWidget* widget) const 
 std::string GtkDialogHost::GetItemText(int id) const {
     const Control* control = Find(id);
     if (control == nullptr) return std::string();
-    if (GTK_IS_ENTRY(control->focusWidget)) return gtk_entry_get_text(GTK_ENTRY(control->focusWidget));
-    return control->text;
+    if (!GTK_IS_ENTRY(control->focusWidget)) return control->text;
+    // GTK: a field holds only UTF-8. What the field was filled with (by SetItemText, or as the
+    // list entry selected in it) comes back byte for byte while the user has not changed it.
+    std::string filled = control->text;
+    if (control->list) {
+        const int selected = gtk_combo_box_get_active(GTK_COMBO_BOX(control->widget));
+        if (selected >= 0 && selected < control->list->Count()) {
+            filled = control->list->Items()[static_cast<std::size_t>(selected)];
+        }
+    }
+    return FieldBytes(filled, gtk_entry_get_text(GTK_ENTRY(control->focusWidget)));
 }
 
 bool GtkDialogHost::SetItemText(int id, const std::string& text) {

@@ -11,3 +11,13 @@ std::string GtkMnemonicText(const std::string& windowsText);
 
 // CR LF (and a lone CR) as the line feed GTK breaks lines at.
 std::string UnixLineBreaks(const std::string& text);
+
+// GTK shows only UTF-8. A text that is UTF-8 is shown as it is; in one that is not, every byte
+// that is not part of a UTF-8 character is shown as its Latin-1 character ("\xE9diteur" as
+// "\u00E9diteur"), the likely origin of such names, so that the user recognises it.
+std::string ShownBytes(const std::string& bytes);
+
+// What a field the program filled with `filled` holds when it shows `shown`: the very bytes it
+// was filled with while it shows them as ShownBytes made them (the user changed nothing, so
+// nothing is lost that GTK could not show), else what it shows, in UTF-8: the user's own text.
+std::string FieldBytes(const std::string& filled, const std::string& shown);

@@ -101,13 +101,7 @@ void StartAt(GtkFileChooser* chooser, const std::string& initialName) {
 
 }  // namespace
 
-std::string ShownText(const std::string& bytes) {
-    if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)) return bytes;
-    gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
-    std::string text = valid;
-    g_free(valid);
-    return text;
-}
+std::string ShownText(const std::string& bytes) { return ShownBytes(bytes); }
 
 GtkWidget* NewTitleBar(const std::string& caption) {
     GtkWidget* bar = gtk_header_bar_new();

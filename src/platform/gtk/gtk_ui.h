@@ -57,7 +57,7 @@ private:
     GtkWindow* m_owner;  // null when there is none, or it was disabled already
 };
 
-// GTK: texts must be UTF-8. Bytes that are not are shown as replacement characters.
+// GTK: texts must be UTF-8. Bytes that are not are shown as their Latin-1 characters.
 std::string ShownText(const std::string& bytes);
 
 // A window title bar of our own (a header bar with the caption and a close button), so that

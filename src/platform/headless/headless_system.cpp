@@ -10,13 +10,13 @@ std::string HeadlessSystem::ReadProfileText(const std::string& fileName, const s
                             defaultValue);
 }
 
-bool HeadlessSystem::WriteProfileText(const std::string& fileName, const std::string& section,
-                                      const std::string& key, const std::string& value) {
+WriteResult HeadlessSystem::WriteProfileText(const std::string& fileName, const std::string& section,
+                                             const std::string& key, const std::string& value) {
     events.push_back("write " + section + "/" + key + "=" + value);
-    if (failProfileWrites || !IsWritableIniName(section, key)) return false;
+    if (failProfileWrites || !IsWritableIniName(section, key)) return WriteFailed(fileName, writeFailureReason);
     std::string& file = profileFiles[fileName];
     file = WithIniValue(file, section, key, value);
-    return true;
+    return WriteResult();
 }
 
 bool HeadlessSystem::PathIsPresent(const std::string& path) {
@@ -29,11 +29,11 @@ int HeadlessSystem::StartProgram(const std::string& command, const std::string& 
     return startResult;
 }
 
-bool HeadlessSystem::WriteShellOpenCommand(const std::string& keyPath, const std::string& command) {
+WriteResult HeadlessSystem::WriteShellOpenCommand(const std::string& keyPath, const std::string& command) {
     events.push_back("register " + keyPath + "=" + command);
-    if (failRegistryWrites) return false;
+    if (failRegistryWrites) return WriteFailed("HKEY_CLASSES_ROOT\\" + keyPath, writeFailureReason);
     registry[keyPath] = command;
-    return true;
+    return WriteResult();
 }
 
 bool ShiftJisLeadBytes(unsigned char byte) {

@@ -20,8 +20,9 @@ public:
 
     std::string ReadProfileText(const std::string& fileName, const std::string& section,
                                 const std::string& key, const std::string& defaultValue) override;
-    bool WriteProfileText(const std::string& fileName, const std::string& section,
-                          const std::string& key, const std::string& value) override;
+    // A failure names the file by its name, with `writeFailureReason`.
+    WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
+                                 const std::string& key, const std::string& value) override;
 
     bool PathIsPresent(const std::string& path) override;
     bool FileNamesIgnoreCase() const override { return ignoreCase; }
@@ -32,7 +33,8 @@ public:
         return !handedBackDocument.empty() && handedBackDocument == document;
     }
 
-    bool WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
+    // A failure names "HKEY_CLASSES_ROOT\<keyPath>", with `writeFailureReason`.
+    WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
     // What the system reports.
     std::string commandLine = "KORVLINK";
@@ -45,6 +47,7 @@ public:
     int startResult = kStartedMinimum + 1;
     bool failProfileWrites = false;
     bool failRegistryWrites = false;
+    std::string writeFailureReason = "Permission denied";
 
     // Key path -> default value, as the registry holds them.
     std::map<std::string, std::string> registry;

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/install_layout.h"
@@ -39,18 +40,19 @@ std::string LinkTarget(const std::string& link) {
 }
 
 // Points the link at `executable`, replacing an old link in one rename.
-bool PlaceLink(const std::string& link, const std::string& executable) {
-    if (LinkTarget(link) == executable) return true;
+WriteResult PlaceLink(const std::string& link, const std::string& executable) {
+    if (LinkTarget(link) == executable) return WriteResult();
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(link).parent_path(), error);
     const std::string temporary = link + "." + std::to_string(getpid()) + ".tmp";
     unlink(temporary.c_str());
-    if (symlink(executable.c_str(), temporary.c_str()) != 0) return false;
+    if (symlink(executable.c_str(), temporary.c_str()) != 0) return WriteFailed(link, std::strerror(errno));
     if (rename(temporary.c_str(), link.c_str()) != 0) {
+        const int renameError = errno;
         unlink(temporary.c_str());
-        return false;
+        return WriteFailed(link, std::strerror(renameError));
     }
-    return true;
+    return WriteResult();
 }
 
 // A link left from a registration that needed one; anything else at that path is not ours.
@@ -80,8 +82,8 @@ void RefreshDesktopDatabase(const std::string& applications) {
 }
 
 // The desktop entry, the default in mimeapps.list, the cache. Every step that fails leaves its
-// file as it was, and stops the steps after it.
-void RegisterWithDesktop(const std::string& executable) {
+// file as it was, and stops the steps after it: each names what the one before wrote.
+WriteResult RegisterWithDesktop(const std::string& executable) {
     const std::string link = LinkPath();
     std::string program = executable;
     switch (ChooseDesktopProgram(executable, link)) {
@@ -89,36 +91,38 @@ void RegisterWithDesktop(const std::string& executable) {
             RemoveLink(link);
             break;
         case DesktopProgram::kLink:
-            if (!PlaceLink(link, executable)) return;
+            if (WriteResult placed = PlaceLink(link, executable); !placed.Written()) return placed;
             program = link;
             break;
         case DesktopProgram::kNeither:
             std::fprintf(stderr, "%s: not registered with the desktop, which cannot start a program at %s\n",
                          kProgramName, executable.c_str());
-            return;
+            return WriteResult();
     }
     const std::string entry = *DesktopExecProgram(program);
 
     const std::string applications = DataHome() + "/applications";
-    const bool written =
-        UpdateFileAtomically(applications + "/" + kDesktopEntryName,
-                             [&](std::string_view) { return DesktopEntryText(entry); }) &&
-        UpdateFileAtomically(XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/mimeapps.list",
-                             [](std::string_view old) {
-                                 return WithDefaultApplication(old, kUnknownContentType, kDesktopEntryName);
-                             });
-    if (written) RefreshDesktopDatabase(applications);
+    WriteResult written = UpdateFileAtomically(applications + "/" + kDesktopEntryName,
+                                               [&](std::string_view) { return DesktopEntryText(entry); });
+    if (!written.Written()) return written;
+    written = UpdateFileAtomically(XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/mimeapps.list",
+                                   [](std::string_view old) {
+                                       return WithDefaultApplication(old, kUnknownContentType, kDesktopEntryName);
+                                   });
+    if (written.Written()) RefreshDesktopDatabase(applications);
+    return written;
 }
 
 }  // namespace
 
-bool PosixSystem::WriteShellOpenCommand(const std::string& keyPath, const std::string& command) {
-    const bool written =
+WriteResult PosixSystem::WriteShellOpenCommand(const std::string& keyPath, const std::string& command) {
+    WriteResult written =
         UpdateFileAtomically(ProfileDirectory() + "/" + kRegistryFileName, [&](std::string_view old) {
             return WithRegDefaultValue(old, "HKEY_CLASSES_ROOT\\" + keyPath, command);
         });
     // What the registry key means to Windows, the desktop entry means to a Linux desktop. Both
-    // name this program: `command` is its open command, built from ModuleFileName().
-    if (written) RegisterWithDesktop(ModuleFileName());
+    // name this program: `command` is its open command, built from ModuleFileName(). The
+    // desktop's files are written whether the key could be or not: they are what opens documents.
+    written.Add(RegisterWithDesktop(ModuleFileName()));
     return written;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/install_layout.h"
 #include "platform/posix/posix_unique_fd.h"
@@ -46,7 +47,10 @@ std::string FinalTarget(std::string path) {
 
 bool MakeDirectories(const std::string& directory) {
     struct stat status {};
-    if (stat(directory.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
+    if (stat(directory.c_str(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode)) errno = ENOTDIR;
+        return S_ISDIR(status.st_mode);
+    }
     const std::string parent = DirectoryOf(directory);
     if (parent != directory && !MakeDirectories(parent)) return false;
     return mkdir(directory.c_str(), 0777) == 0 || errno == EEXIST;
@@ -136,55 +140,62 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     }
 }
 
-bool UpdateFileAtomically(const std::string& path,
-                          const std::function<std::string(std::string_view)>& edit) {
+WriteResult UpdateFileAtomically(const std::string& path,
+                                 const std::function<std::string(std::string_view)>& edit) {
+    // The user is told of the file by the name they know it by, with the system's reason.
+    const auto failed = [&](int error) { return WriteFailed(path, std::strerror(error)); };
     const std::string target = FinalTarget(path);
     const std::string directory = DirectoryOf(target);
-    if (!MakeDirectories(directory)) return false;
+    if (!MakeDirectories(directory)) return failed(errno);
 
     UniqueFd directoryFd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directoryFd.Valid()) return false;
+    if (!directoryFd.Valid()) return failed(errno);
     struct stat directoryStatus {};
-    if (fstat(directoryFd.Get(), &directoryStatus) != 0 || (directoryStatus.st_mode & kAnyWrite) == 0) {
-        return false;
-    }
+    if (fstat(directoryFd.Get(), &directoryStatus) != 0) return failed(errno);
+    if ((directoryStatus.st_mode & kAnyWrite) == 0) return failed(EACCES);
     // The lock is released when directoryFd closes, after the rename.
     while (flock(directoryFd.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return false;
+        if (errno != EINTR) return failed(errno);
     }
     RemoveStaleTemporaries(directory, directoryFd.Get(), FileNameOf(target));
 
     struct stat fileStatus {};
     const bool exists = stat(target.c_str(), &fileStatus) == 0;
-    if (!exists && errno != ENOENT) return false;
-    if (exists && (fileStatus.st_mode & kAnyWrite) == 0) return false;
+    if (!exists && errno != ENOENT) return failed(errno);
+    if (exists && (fileStatus.st_mode & kAnyWrite) == 0) return failed(EACCES);
     std::string old;
     if (exists) {
         std::optional<std::string> bytes = ReadWholeFile(target);
-        if (!bytes) return false;
+        if (!bytes) return failed(errno);
         old = std::move(*bytes);
     }
 
     const std::string updated = edit(old);
-    if (exists && updated == old) return true;
+    if (exists && updated == old) return WriteResult();
 
     std::string temporary;
     UniqueFd fd = CreateTemporary(target, temporary);
-    if (!fd.Valid()) return false;
-    bool ok = WriteAll(fd.Get(), updated);
+    if (!fd.Valid()) return failed(errno);
+    int error = 0;
+    const auto step = [&](bool done) {
+        if (!done && error == 0) error = errno;
+        return done;
+    };
+    bool ok = step(WriteAll(fd.Get(), updated));
     if (ok && exists) {
-        ok = fchmod(fd.Get(), fileStatus.st_mode & 07777) == 0;
+        ok = step(fchmod(fd.Get(), fileStatus.st_mode & 07777) == 0);
         // Only root can give the file back to its owner; anyone else already owns it.
         if (ok && geteuid() == 0) (void)!fchown(fd.Get(), fileStatus.st_uid, fileStatus.st_gid);
     }
-    ok = ok && fsync(fd.Get()) == 0;
-    ok = fd.Close() && ok;
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+    ok = ok && step(fsync(fd.Get()) == 0);
+    // A full disk may only show when the file is closed.
+    ok = step(fd.Close()) && ok;
+    ok = ok && step(rename(temporary.c_str(), target.c_str()) == 0);
     if (!ok) {
         unlink(temporary.c_str());
-        return false;
+        return failed(error);
     }
     // Makes the rename itself durable.
     fsync(directoryFd.Get());
-    return true;
+    return WriteResult();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/write_result.h"
+
 // ${variable:-$HOME/<underHome>}, an XDG base directory such as XDG_DATA_HOME; a relative
 // setting is ignored.
 std::string XdgBaseDirectory(const char* variable, const std::string& underHome);
@@ -29,6 +31,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 //    behind is removed by the next write;
 //  - the file keeps its permissions; an unchanged result writes nothing;
 //  - a file or directory without any write permission is left alone, as read-only.
-// Returns false on any failure, with the old file whole.
-bool UpdateFileAtomically(const std::string& path,
-                          const std::function<std::string(std::string_view)>& edit);
+// On any failure the old file stays whole, and the result names `path` (as given, before links
+// are followed) with strerror()'s words for the cause.
+WriteResult UpdateFileAtomically(const std::string& path,
+                                 const std::function<std::string(std::string_view)>& edit);

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/common/ini_text.h"
 #include "platform/install_layout.h"
@@ -37,12 +39,11 @@ std::string PosixSystem::ReadProfileText(const std::string& fileName, const std:
     return ReadProfileValue(file.value_or(std::string()), section, key, defaultValue);
 }
 
-bool PosixSystem::WriteProfileText(const std::string& fileName, const std::string& section,
-                                   const std::string& key, const std::string& value) {
-    if (!IsWritableIniName(section, key)) return false;
-    return UpdateFileAtomically(ProfileDirectory() + "/" + fileName, [&](std::string_view old) {
-        return WithIniValue(old, section, key, value);
-    });
+WriteResult PosixSystem::WriteProfileText(const std::string& fileName, const std::string& section,
+                                          const std::string& key, const std::string& value) {
+    const std::string path = ProfileDirectory() + "/" + fileName;
+    if (!IsWritableIniName(section, key)) return WriteFailed(path, std::strerror(EINVAL));
+    return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, section, key, value); });
 }
 
 bool PosixSystem::PathIsPresent(const std::string& path) {

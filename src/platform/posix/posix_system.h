@@ -19,8 +19,8 @@ public:
 
     std::string ReadProfileText(const std::string& fileName, const std::string& section,
                                 const std::string& key, const std::string& defaultValue) override;
-    bool WriteProfileText(const std::string& fileName, const std::string& section,
-                          const std::string& key, const std::string& value) override;
+    WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
+                                 const std::string& key, const std::string& value) override;
 
     bool PathIsPresent(const std::string& path) override;
     bool FileNamesIgnoreCase() const override { return false; }
@@ -29,7 +29,8 @@ public:
     int StartProgram(const std::string& command, const std::string& document) override;
     bool IsHandedBack(const std::string& document) const override;
 
-    bool WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
+    // registry.reg beside the settings, then the desktop's files; each that fails is named.
+    WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
 private:
     std::vector<std::string> m_argv;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/common/ini_text.h"
 #include "platform/launched_command_line.h"
@@ -69,6 +70,39 @@ private:
 // file is recognised.
 std::string MarkerFor(const std::string& document) { return FullPathName(document).value_or(document); }
 
+// The system's words for an error code, without the line break FormatMessage ends them with;
+// the number itself where the system has no words for it.
+std::string SystemMessage(DWORD code) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+        reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 && text != nullptr ? std::string(text, length) : std::string();
+    if (text != nullptr) LocalFree(text);
+    // The words end in CR LF (after their full stop, which stays: it is the system's).
+    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' ')) {
+        message.pop_back();
+    }
+    return message.empty() ? "error " + std::to_string(code) : message;
+}
+
+// A write that failed with `code`, as the user is told of it.
+WriteResult WriteFailedWith(const std::string& target, DWORD code) { return WriteFailed(target, SystemMessage(code)); }
+
+// Where a profile file named without a directory lives.
+std::string WindowsDirectory() {
+    std::string buffer(MAX_PATH, '\0');
+    while (true) {
+        const UINT length = GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+        // A directory that fits comes back as its length; one that does not, as the size it needs.
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(length);
+    }
+}
+
 // Windows file names ignore case in the ANSI code page's own sense, not only for A to Z.
 std::string UpperCased(std::string text) {
     if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
@@ -109,12 +143,18 @@ std::string Win32System::ReadProfileText(const std::string& fileName, const std:
     return buffer;
 }
 
-bool Win32System::WriteProfileText(const std::string& fileName, const std::string& section,
-                                   const std::string& key, const std::string& value) {
-    // Windows writes line breaks in a value as they are, which would inject lines of their own.
-    if (!IsWritableIniName(section, key)) return false;
-    return WritePrivateProfileStringA(section.c_str(), key.c_str(), OneLineIniValue(value).c_str(),
-                                      fileName.c_str()) != FALSE;
+WriteResult Win32System::WriteProfileText(const std::string& fileName, const std::string& section,
+                                          const std::string& key, const std::string& value) {
+    const std::string path = WindowsDirectory() + "\\" + fileName;
+    if (!IsWritableIniName(section, key)) return WriteFailedWith(path, ERROR_INVALID_PARAMETER);
+    // Windows writes line breaks in a value as they are, which would inject lines of their own,
+    // and its reader would take a quoted value's outer quotes away.
+    SetLastError(ERROR_SUCCESS);
+    if (WritePrivateProfileStringA(section.c_str(), key.c_str(), IniValueToWrite(value).c_str(), fileName.c_str())) {
+        return WriteResult();
+    }
+    const DWORD error = GetLastError();
+    return WriteFailedWith(path, error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT);
 }
 
 bool Win32System::PathIsPresent(const std::string& path) {
@@ -146,16 +186,16 @@ bool Win32System::IsHandedBack(const std::string& document) const {
     return marker && !marker->empty() && UpperCased(*marker) == UpperCased(MarkerFor(document));
 }
 
-bool Win32System::WriteShellOpenCommand(const std::string& keyPath, const std::string& command) {
+WriteResult Win32System::WriteShellOpenCommand(const std::string& keyPath, const std::string& command) {
+    const std::string keyName = "HKEY_CLASSES_ROOT\\" + keyPath;
     HKEY key = nullptr;
     char keyClass[] = "String";
-    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
-        return false;
-    }
+    const LONG created = RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE,
+                                         KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (created != ERROR_SUCCESS) return WriteFailedWith(keyName, static_cast<DWORD>(created));
     // The default value, its terminating zero stored too.
     const LONG set = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                                     static_cast<DWORD>(command.size() + 1));
     RegCloseKey(key);
-    return set == ERROR_SUCCESS;
+    return set == ERROR_SUCCESS ? WriteResult() : WriteFailedWith(keyName, static_cast<DWORD>(set));
 }

@@ -19,8 +19,8 @@ public:
     // Windows directory.
     std::string ReadProfileText(const std::string& fileName, const std::string& section,
                                 const std::string& key, const std::string& defaultValue) override;
-    bool WriteProfileText(const std::string& fileName, const std::string& section,
-                          const std::string& key, const std::string& value) override;
+    WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
+                                 const std::string& key, const std::string& value) override;
 
     bool PathIsPresent(const std::string& path) override;
     bool FileNamesIgnoreCase() const override { return true; }
@@ -29,5 +29,6 @@ public:
     int StartProgram(const std::string& command, const std::string& document) override;
     bool IsHandedBack(const std::string& document) const override;
 
-    bool WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
+    // A failure names the key "HKEY_CLASSES_ROOT\<keyPath>" and gives FormatMessage's words.
+    WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 };

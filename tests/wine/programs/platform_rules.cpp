@@ -1,7 +1,8 @@
 // Checks our rule tables against Windows itself: each row's input goes to the real function, and
 // what it returns must be the row's expected value. The runtime's command-line tail and argv come
 // from the recorder, started with the row's exact command line; _splitpath,
-// GetPrivateProfileStringA and a real drop-down combo box are called here. Rows that need a
+// GetPrivateProfileStringA and a real drop-down combo box are called here, and what our writer
+// and WritePrivateProfileStringA write of a value is read back with GetPrivateProfileStringA. Rows that need a
 // double-byte code page, or a NUL inside a command line, cannot be reproduced here and are left
 // out.
 //
@@ -9,10 +10,13 @@
 
 #include <cstdlib>
 
+#include "platform/common/ini_text.h"
+
 #include "tables/combo_list_table.h"
 #include "tables/command_line_split_table.h"
 #include "tables/command_line_tail_table.h"
 #include "tables/ini_read_table.h"
+#include "tables/ini_write_table.h"
 #include "tables/path_split_table.h"
 #include "windows_test_support.h"
 
@@ -34,6 +38,7 @@ public:
         CheckArgv();
         CheckSplitPath();
         CheckProfileReads();
+        CheckProfileWrites();
         CheckComboLists();
         std::printf("platform rules: %d row(s) checked, %d differ\n", m_rows, m_checks.Failures());
         return m_checks.ExitCode();
@@ -86,9 +91,14 @@ private:
                      const std::string& defaultValue) {
         const std::string path = m_scratch + "\\rules.ini";
         WriteWholeFile(path, file);
+        return ReadAt(path, section.c_str(), key.c_str(), defaultValue);
+    }
+    // GetPrivateProfileStringA on the file at `path`.
+    static std::string ReadAt(const std::string& path, const char* section, const char* key,
+                            const std::string& defaultValue = "DEF") {
         std::string buffer(4096, '\0');
-        GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(),
-                                 static_cast<DWORD>(buffer.size()), path.c_str());
+        GetPrivateProfileStringA(section, key, defaultValue.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                 path.c_str());
         return buffer.substr(0, buffer.find('\0'));
     }
 
@@ -104,6 +114,20 @@ private:
         for (const IniDefaultRow& row : kIniDefaultRows) {
             Row("profile default: " + Shown(row.defaultValue));
             m_checks.Equal("value", Read("", "s", "k", row.defaultValue), row.expected);
+        }
+    }
+
+    // What is written of a value reads back as it was, by Windows' reader, whether our writer
+    // (Linux) or Windows' own (KORVLINK.EXE, given the value as it is to be written) wrote it.
+    void CheckProfileWrites() {
+        const std::string path = m_scratch + "\\writes.ini";
+        for (const IniWriteRow& row : kIniWriteRows) {
+            Row("profile write: " + std::string(row.name));
+            WriteWholeFile(path, WithIniValue("[S]\r\n", "S", "k", row.value));
+            m_checks.Equal("our file, read", ReadAt(path, "S", "k"), row.readBack);
+            DeleteFileA(path.c_str());
+            WritePrivateProfileStringA("S", "k", IniValueToWrite(row.value).c_str(), path.c_str());
+            m_checks.Equal("Windows' file, read", ReadAt(path, "S", "k"), row.readBack);
         }
     }
 

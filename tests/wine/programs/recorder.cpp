@@ -1,8 +1,9 @@
 // A stand-in emulator or viewer for the Wine tests, and the child through which the platform
 // check sees the runtime's own command-line handling. It writes what it received to the file
-// named by RECORDER_OUT, one "name=value" line each: the command line (GetCommandLineA), the tail
-// the runtime handed to WinMain, every argv entry of the runtime's split (argv[0] first) and,
-// when set, KORVLINK_OPENED_DOCUMENT. It writes a temporary file and renames it, so a reader
+// named by RECORDER_OUT, one "name=value" line each: the file that runs (GetModuleFileNameA, so
+// that a copy of it is told from another), the command line (GetCommandLineA), the tail the
+// runtime handed to WinMain, every argv entry of the runtime's split (argv[0] first) and, when
+// set, KORVLINK_OPENED_DOCUMENT. It writes a temporary file and renames it, so a reader
 // that sees the file sees all of it.
 
 #include <cstdlib>
@@ -13,7 +14,10 @@
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR tail, int /*show*/) {
     const std::optional<std::string> out = EnvironmentValue("RECORDER_OUT");
     if (!out) return 2;
-    std::string text = "commandline=" + std::string(GetCommandLineA()) + "\n";
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, MAX_PATH);
+    std::string text = "module=" + std::string(module) + "\n";
+    text += "commandline=" + std::string(GetCommandLineA()) + "\n";
     text += "tail=" + std::string(tail) + "\n";
     for (int i = 0; i < __argc; ++i) text += "argv=" + std::string(__argv[i]) + "\n";
     if (const auto marker = EnvironmentValue("KORVLINK_OPENED_DOCUMENT")) text += "marker=" + *marker + "\n";

@@ -1,11 +1,17 @@
 // Drives KORVLINK.EXE's setup mode as a user would: starts it without a document, reads and sets
 // its fields by control id, presses its buttons, answers its boxes, types keys, opens the About
 // box from the window menu, and checks KORVLINK.INI in the Windows directory, the registry value
-// Install writes, the help window and the file-open dialog. Every run is held in a job, so that
-// nothing outlives a failed case. With a second argument it saves pictures of the setup dialog,
-// the About box and the help window there.
+// Install writes, the help window and the file-open dialog. It follows commands from the dialog
+// to the started program (the recorder, copied where the commands name it), with a decoy at
+// C:\Apps.exe that a command which lost its quotes would start; and it checks what the user is
+// told when a save fails. Every run is held in a job, so that nothing outlives a failed case.
+// With a third argument it saves pictures of the setup dialog, the About box and the help
+// window there.
 //
-//   korvlink_setup_driver KORVLINK.EXE [SCREENSHOT_DIR]
+//   korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]
+//   korvlink_setup_driver --windows-read-only KORVLINK.EXE
+//       only the save into a Windows directory that cannot be written (mounted read-only by the
+//       caller), as for a standard user; KORVLINK.INI is there already.
 
 #include <cstdlib>
 #include <functional>
@@ -14,6 +20,7 @@
 #include "platform/win_constants.h"
 #include "ui/resource.h"
 #include "ui/setup_rules.h"
+#include "app/failed_saves.h"
 #include "screenshot.h"
 #include "tables/viewer_list_table.h"
 #include "windows_test_support.h"
@@ -161,6 +168,11 @@ std::optional<std::string> RegisteredCommand() {
     return value;
 }
 
+// What Install registers for KORVLINK.EXE at `exe`: its path, in quotes when it holds a blank.
+std::string Registration(const std::string& exe) {
+    return (exe.find(' ') != std::string::npos ? "\"" + exe + "\"" : exe) + " \"%1\"";
+}
+
 std::optional<FILETIME> CommandKeyWriteTime() {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kCommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
@@ -182,11 +194,13 @@ std::optional<FILETIME> FileWriteTime(const std::string& path) {
 // is over.
 class SetupRun {
 public:
-    explicit SetupRun(const std::string& exe) : m_job(CreateJobObjectA(nullptr, nullptr)) {
+    // `arguments` after the program's quoted path: none for setup mode, a document for the launcher.
+    explicit SetupRun(const std::string& exe, const std::string& arguments = std::string())
+        : m_job(CreateJobObjectA(nullptr, nullptr)) {
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
         limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
         SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        m_process = StartSuspended(exe, "\"" + exe + "\"");
+        m_process = StartSuspended(exe, "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments));
         if (!m_process) return;
         AssignProcessToJobObject(m_job, m_process->hProcess);
         ResumeThread(m_process->hThread);
@@ -234,17 +248,30 @@ public:
         });
         return found;
     }
+    // For a failure report: whether it runs, and its windows' classes and captions.
+    std::string State() const {
+        if (!m_process) return "not started";
+        DWORD exitCode = 0;
+        GetExitCodeProcess(m_process->hProcess, &exitCode);
+        std::string state = exitCode == STILL_ACTIVE ? "running" : "ended with " + std::to_string(exitCode);
+        for (const HWND window : VisibleWindowsOf(m_process->dwProcessId)) {
+            state += ", " + ClassName(window) + " " + Shown(WindowText(window));
+        }
+        return state;
+    }
     // Whether the program ended with exit code 0, and nothing it started is left.
-    bool EndedWell() const {
+    bool EndedWell() const { return EndedWith(0); }
+    // Whether it ended with `expected`, and nothing it started is left.
+    bool EndedWith(DWORD expected) const {
         if (!m_process) return false;
         const bool ended = WaitFor([&] {
             JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
             QueryInformationJobObject(m_job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr);
             return info.ActiveProcesses == 0;
         });
-        DWORD exitCode = 1;
+        DWORD exitCode = STILL_ACTIVE;
         GetExitCodeProcess(m_process->hProcess, &exitCode);
-        return ended && exitCode == 0;
+        return ended && exitCode == expected;
     }
 
 private:
@@ -254,7 +281,8 @@ private:
 
 class SetupTests {
 public:
-    SetupTests(std::string exe, std::string screenshots) : m_exe(std::move(exe)), m_screenshots(std::move(screenshots)) {
+    SetupTests(std::string exe, std::string recorder, std::string screenshots)
+        : m_exe(std::move(exe)), m_recorder(std::move(recorder)), m_screenshots(std::move(screenshots)) {
         m_helpFile = m_exe.substr(0, m_exe.rfind('.')) + ".HLP";
     }
 
@@ -270,7 +298,32 @@ public:
         InstallThenCloseWritesNothing();
         ViewerFieldShowsTheFirstListEntryThatBeginsWithTheStoredCommand();
         AboutBoxAndHelp();
+        WhatStartsIsWhatTheUserChose();
+        FailedSavesAreNamedInOneMessage();
         std::printf("setup mode: %d failure(s)\n", m_checks.Failures());
+        return m_checks.ExitCode();
+    }
+
+    // A standard user's Windows directory: KORVLINK.INI cannot be written, the registry can.
+    int RunReadOnlyWindows() {
+        DestroyWindow(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+        m_checks.Context("a Windows directory that cannot be written");
+        const std::string probe = WindowsDirectory() + "\\korvlink-probe.txt";
+        if (WriteWholeFile(probe, "x")) {
+            DeleteFileA(probe.c_str());
+            m_checks.Fail("the Windows directory can be written: nothing to check");
+            return m_checks.ExitCode();
+        }
+        const DWORD refused = GetLastError();
+        const std::optional<std::string> before = ReadWholeFile(m_profile);
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, kCommandKey);
+        const std::string message = InstallOkAndTheMessage(m_exe, 1);
+        m_checks.Equal("the message", message, std::string(kCouldNotSave) + m_profile + ": " + SystemWords(refused));
+        m_checks.Equal("KORVLINK.INI is left as it was", ReadWholeFile(m_profile).value_or("(none)"),
+                       before.value_or("(none)"));
+        m_checks.Equal("the registry is written all the same", RegisteredCommand().value_or("(none)"),
+                       Registration(m_exe));
+        std::printf("setup mode, read-only Windows directory: %d failure(s)\n", m_checks.Failures());
         return m_checks.ExitCode();
     }
 
@@ -289,7 +342,7 @@ private:
     }
     HWND SetupDialog(const SetupRun& run) {
         const HWND dialog = run.WaitForWindow(kDialogClass, kSetupCaption);
-        m_checks.True("the setup dialog shows", dialog != nullptr);
+        m_checks.True("the setup dialog shows (" + run.State() + ")", dialog != nullptr);
         return dialog;
     }
     void CheckNothingWritten(const std::optional<std::string>& profile) {
@@ -336,7 +389,11 @@ private:
     // Picks `typed` with the emulator's "..." button: the file dialog, owned by the setup dialog
     // and keeping it disabled, gets the name typed into its file name field, then Open.
     bool BrowseEmulator(const SetupRun& run, HWND dialog, const std::string& typed) {
-        Press(dialog, IDC_BROWSE_EMULATOR);
+        return Browse(run, dialog, IDC_BROWSE_EMULATOR, typed);
+    }
+    // The same with the "..." button `button`.
+    bool Browse(const SetupRun& run, HWND dialog, int button, const std::string& typed) {
+        Press(dialog, button);
         const HWND files = run.WaitForDialogOwnedBy(dialog);
         if (!m_checks.True("the file dialog shows, owned by the setup dialog", files != nullptr)) return false;
         m_checks.True("the setup dialog is disabled meanwhile", IsWindowEnabled(dialog) == FALSE);
@@ -460,6 +517,158 @@ private:
         }
     }
 
+    // --- What the user is told when a save fails --------------------------------------------
+
+    // Install, then OK, in KORVLINK.EXE at `exe`; the message that follows (none: "(none)"), which
+    // belongs to no window, as the dialog is gone. The program must end with `exitCode`.
+    std::string InstallOkAndTheMessage(const std::string& exe, DWORD exitCode) {
+        SetupRun run(exe);
+        const HWND dialog = SetupDialog(run);
+        if (dialog == nullptr || !InstallShowsItsInformation(run, dialog)) return "(no dialog)";
+        Press(dialog, IDOK);
+        std::string message = "(none)";
+        if (exitCode != 0) {
+            const HWND box = run.WaitForWindow(kDialogClass, "KORVLINK");
+            if (m_checks.True("a message follows", box != nullptr)) {
+                message = ItemText(box, kMessageTextId);
+                m_checks.True("it belongs to no window", GetWindow(box, GW_OWNER) == nullptr);
+                Press(box, IDOK);
+            }
+        }
+        m_checks.True("KORVLINK.EXE ended with " + std::to_string(exitCode), run.EndedWith(exitCode));
+        return message;
+    }
+
+    // A folder where KORVLINK.INI would be; a volatile key where the command's key would be
+    // created, under which a lasting key cannot be.
+    void FailedSavesAreNamedInOneMessage() {
+        const std::string openKey = "Unknown\\shell\\open";
+        const std::string profileLine = kCouldNotSave + m_profile + ": " + SystemWords(ERROR_ACCESS_DENIED);
+        const std::string keyLine = std::string(kCouldNotSave) + "HKEY_CLASSES_ROOT\\" + kCommandKey + ": " +
+                                    SystemWords(ERROR_CHILD_MUST_BE_VOLATILE);
+        const std::string command = Registration(m_exe);
+        struct Row {
+            const char* name;
+            bool profileBlocked, keyBlocked;
+            std::string message;
+        };
+        const Row rows[] = {
+            {"a folder in KORVLINK.INI's place: the registry is written", true, false, profileLine},
+            {"the key cannot be created: KORVLINK.INI is written", false, true, keyLine},
+            {"neither: both named, in the order written", true, true, profileLine + "\r\n" + keyLine},
+        };
+        for (const Row& row : rows) {
+            Begin(std::string("failed save: ") + row.name, std::nullopt);
+            RegDeleteTreeA(HKEY_CLASSES_ROOT, openKey.c_str());
+            if (row.profileBlocked) CreateDirectoryA(m_profile.c_str(), nullptr);
+            if (row.keyBlocked) {
+                HKEY key = nullptr;
+                RegCreateKeyExA(HKEY_CLASSES_ROOT, openKey.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                                nullptr, &key, nullptr);
+                RegCloseKey(key);
+            }
+            m_checks.Equal("the message", InstallOkAndTheMessage(m_exe, 1), row.message);
+            m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
+                           row.profileBlocked ? std::string("(none)")
+                                              : Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
+            m_checks.Equal("registry", RegisteredCommand().value_or("(none)"),
+                           row.keyBlocked ? std::string("(none)") : command);
+            RemoveDirectoryA(m_profile.c_str());
+            RegDeleteTreeA(HKEY_CLASSES_ROOT, openKey.c_str());
+        }
+    }
+
+    // --- From the setup dialog to the started program ----------------------------------------
+
+    struct RoundTripRow {
+        const char* name;
+        std::string profile;                              // KORVLINK.INI before setup
+        std::function<bool(const SetupRun&, HWND)> act;   // what the user does before OK; false: failed
+        bool companion;                                   // the emulator starts, else the viewer
+        std::string module;                               // the program that must run
+        std::vector<std::string> argv;                    // its argv, less the document
+    };
+
+    // Each way a command comes into the dialog, then OK; setup once more with OK alone; then a
+    // document opened. What starts must be what the user chose, and never the decoy.
+    void WhatStartsIsWhatTheUserChose() {
+        const std::string apps = "C:\\Apps Dir\\rec.exe", decoy = "C:\\Apps.exe", bin = "C:\\Bin\\rec.exe";
+        const std::string ansi = "C:\\\xC9" "diteur\\rec.exe";
+        // A copy of KORVLINK.EXE in a folder of its own: WinExec finds a program named without a
+        // path beside it first, so the preset Notepad.exe is a recorder there.
+        const std::string exe = std::string(kBinWithBlank) + "\\KORVLINK.EXE";
+        const std::string preset = std::string(kBinWithBlank) + "\\Notepad.exe";
+        CopyFileA(m_exe.c_str(), exe.c_str(), FALSE);
+        for (const char* folder : {"C:\\Apps Dir", "C:\\Bin", "C:\\\xC9" "diteur", "C:\\Trip Docs"}) {
+            CreateDirectoryA(folder, nullptr);
+        }
+        for (const std::string& copy : {apps, decoy, bin, ansi, preset}) {
+            m_checks.True("copied the recorder to " + Shown(copy), CopyFileA(m_recorder.c_str(), copy.c_str(), FALSE) != FALSE);
+        }
+        for (const char* name : {"Report", "%Report", "Letter"}) WriteWholeFile(std::string("C:\\Trip Docs\\") + name, "x");
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        const std::string recorded = std::string(temp) + "korvlink-trip-recorded.txt";
+        SetEnvironmentVariableA("RECORDER_OUT", recorded.c_str());
+
+        const auto typeEmulator = [](std::string text) {
+            return [text](const SetupRun&, HWND dialog) {
+                Type(dialog, IDC_EMULATOR_PATH, text);
+                return true;
+            };
+        };
+        const auto nothing = [](const SetupRun&, HWND) { return true; };
+        const RoundTripRow rows[] = {
+            {"typed", std::string(), typeEmulator(bin + " -keyboard Suomi"), true, bin, {bin, "-keyboard", "Suomi"}},
+            {"typed, beginning and ending with a quote", std::string(), typeEmulator("\"" + apps + "\" -t \"two words\""),
+             true, apps, {apps, "-t", "two words"}},
+            {"browsed in a folder with a blank, the parameters kept", Profile(bin + " -keyboard Suomi", "Wordpad.exe"),
+             [&](const SetupRun& run, HWND dialog) { return Browse(run, dialog, IDC_BROWSE_EMULATOR, apps); }, true, apps,
+             {apps, "-keyboard", "Suomi"}},
+            {"browsed in a folder with a blank, no parameters", Profile("x", "Wordpad.exe"),
+             [&](const SetupRun& run, HWND dialog) { return Browse(run, dialog, IDC_BROWSE_VIEWER, apps); }, false, apps,
+             {apps}},
+            {"a preset from the list", Profile("x", "Wordpad.exe"),
+             [](const SetupRun&, HWND dialog) {
+                 const std::vector<std::string> items = ListItems(dialog, IDC_VIEWER_PATH);
+                 for (std::size_t i = 0; i < items.size(); ++i) {
+                     if (items[i] == "Notepad.exe") SendMessageA(GetDlgItem(dialog, IDC_VIEWER_PATH), CB_SETCURSEL, i, 0);
+                 }
+                 return ItemText(dialog, IDC_VIEWER_PATH) == "Notepad.exe";
+             },
+             false, preset, {"Notepad.exe"}},
+            {"written by hand, quotes around the whole value", Profile("x", "\"" + bin + " -v\""), nothing, false, bin,
+             {bin, "-v"}},
+            {"written by hand, quotes inside", Profile("\"" + apps + "\" -k", "x"), nothing, true, apps, {apps, "-k"}},
+            {"bytes of the ANSI code page", Profile("x", ansi), nothing, false, ansi, {ansi}},
+        };
+        for (const RoundTripRow& row : rows) {
+            Begin("round trip: " + std::string(row.name), row.profile.empty() ? std::nullopt : std::optional(row.profile));
+            bool saved = true;
+            for (int pass = 0; pass < 2 && saved; ++pass) {
+                SetupRun run(exe);
+                const HWND dialog = SetupDialog(run);
+                saved = dialog != nullptr && (pass == 1 || m_checks.True("the user's part", row.act(run, dialog)));
+                if (dialog != nullptr) Press(dialog, saved ? IDOK : IDCANCEL);
+                saved = m_checks.True("setup ended with 0", run.EndedWell()) && saved;
+            }
+            if (!saved) continue;
+
+            // KORVLINK.EXE lower-cases the document's path.
+            const std::string document = row.companion ? "c:\\trip docs\\report" : "c:\\trip docs\\letter";
+            DeleteFileA(recorded.c_str());
+            SetupRun launch(exe, row.companion ? "\"C:\\Trip Docs\\Report\"" : "\"C:\\Trip Docs\\Letter\"");
+            m_checks.True("the launcher ended with 0", launch.EndedWell());
+            std::optional<Recorded> seen;
+            WaitFor([&] { return (seen = ReadRecorded(recorded)).has_value(); });
+            if (!m_checks.True("a program started", seen.has_value())) continue;
+            std::vector<std::string> argv = row.argv;
+            argv.push_back(document);
+            m_checks.Equal("the program that ran", seen->module, row.module);
+            m_checks.Equal("its argv", seen->argv, argv);
+        }
+    }
+
     void Screenshot(HWND window, const char* name) {
         if (m_screenshots.empty()) return;
         const std::string path = m_screenshots + "\\" + name;
@@ -536,6 +745,7 @@ private:
     }
 
     std::string m_exe;
+    std::string m_recorder;
     std::string m_screenshots;
     std::string m_helpFile;
     std::string m_profile = WindowsDirectory() + "\\KORVLINK.INI";
@@ -545,9 +755,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::printf("usage: korvlink_setup_driver KORVLINK.EXE [SCREENSHOT_DIR]\n");
+    if (argc == 3 && std::string(argv[1]) == "--windows-read-only") return SetupTests(argv[2], "", "").RunReadOnlyWindows();
+    if (argc != 3 && argc != 4) {
+        std::printf("usage: korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]\n"
+                    "       korvlink_setup_driver --windows-read-only KORVLINK.EXE\n");
         return 2;
     }
-    return SetupTests(argv[1], argc == 3 ? argv[2] : "").Run();
+    return SetupTests(argv[1], argv[2], argc == 4 ? argv[3] : "").Run();
 }

@@ -16,19 +16,48 @@ void CheckProfile(Win32System& system, Checks& checks) {
     checks.Context("profile");
     const std::string file = WindowsDirectory() + "\\" + kProfile;
     DeleteFileA(file.c_str());
-    checks.True("a write", system.WriteProfileText(kProfile, "Setup", "Korvo path", "emu\r\n[Evil]\nx=1"));
+    checks.True("a write", system.WriteProfileText(kProfile, "Setup", "Korvo path", "emu\r\n[Evil]\nx=1").Written());
     const std::string written = "[Setup]\r\nKorvo path=emu  [Evil] x=1\r\n";
     checks.Equal("line breaks in a value are written as blanks", ReadWholeFile(file).value_or(""), written);
     checks.Equal("read back", system.ReadProfileText(kProfile, "Setup", "Korvo path", "DEF"),
                  std::string("emu  [Evil] x=1"));
-    checks.True("a key holding '=' is refused", !system.WriteProfileText(kProfile, "Setup", "k=v", "x"));
-    checks.True("a section holding a line break is refused", !system.WriteProfileText(kProfile, "S\r\n[T", "k", "x"));
+    checks.True("a key holding '=' is refused", !system.WriteProfileText(kProfile, "Setup", "k=v", "x").Written());
+    checks.True("a section holding a line break is refused",
+                !system.WriteProfileText(kProfile, "S\r\n[T", "k", "x").Written());
     checks.Equal("refused writes leave the file", ReadWholeFile(file).value_or(""), written);
     checks.Equal("a default less its trailing blanks",
                  system.ReadProfileText(kProfile, "Setup", "Viewer path", " Wordpad.exe  "), std::string(" Wordpad.exe"));
     system.WriteProfileText(kProfile, "Setup", "Long", std::string(5000, 'x'));
     checks.Equal("a long value reads back cut", system.ReadProfileText(kProfile, "Setup", "Long", ""),
                  std::string(4095, 'x'));
+}
+
+// "target: reason" of each failure, one per line.
+std::string Failures(const WriteResult& result) {
+    std::string shown;
+    for (const WriteFailure& failure : result.failures) shown += failure.target + ": " + failure.reason + "\n";
+    return shown;
+}
+
+// A write that fails names the file or key with the system's words for the cause.
+void CheckFailedWrites(Win32System& system, Checks& checks) {
+    checks.Context("failed writes");
+    const std::string folder = WindowsDirectory() + "\\KORVFOLDER.INI";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    checks.Equal("a folder in the profile file's place",
+                 Failures(system.WriteProfileText("KORVFOLDER.INI", "Setup", "Korvo path", "x")),
+                 folder + ": " + SystemWords(ERROR_ACCESS_DENIED) + "\n");
+    RemoveDirectoryA(folder.c_str());
+
+    // Under a volatile key, a key that lasts cannot be created.
+    HKEY parent = nullptr;
+    RegCreateKeyExA(HKEY_CLASSES_ROOT, "KorvlinkCheck", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                    &parent, nullptr);
+    RegCloseKey(parent);
+    checks.Equal("a key that cannot be created",
+                 Failures(system.WriteShellOpenCommand("KorvlinkCheck\\command", "x \"%1\"")),
+                 "HKEY_CLASSES_ROOT\\KorvlinkCheck\\command: " + SystemWords(ERROR_CHILD_MUST_BE_VOLATILE) + "\n");
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, "KorvlinkCheck");
 }
 
 void CheckPresence(Win32System& system, Checks& checks) {
@@ -100,6 +129,7 @@ int main(int argc, char** argv) {
     checks.True("module file name " + Shown(module),
                 module.size() > name.size() && module.compare(module.size() - name.size(), name.size(), name) == 0);
     CheckProfile(system, checks);
+    CheckFailedWrites(system, checks);
     CheckPresence(system, checks);
     CheckStart(system, checks, argv[1]);
     std::printf("win32 system: %d failure(s)\n", checks.Failures());

@@ -54,8 +54,10 @@ inline std::optional<std::string> EnvironmentValue(const char* name) {
     return value;
 }
 
-// What the recorder wrote: its command line, its tail, its argv and the marker (empty if unset).
+// What the recorder wrote: the file that ran, its command line, its tail, its argv and the
+// marker (empty if unset).
 struct Recorded {
+    std::string module;
     std::string commandLine;
     std::string tail;
     std::vector<std::string> argv;
@@ -72,12 +74,23 @@ inline std::optional<Recorded> ReadRecorded(const std::string& path) {
         const std::size_t equals = line.find('=');
         const std::string name = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
+        if (name == "module") recorded.module = value;
         if (name == "commandline") recorded.commandLine = value;
         if (name == "tail") recorded.tail = value;
         if (name == "argv") recorded.argv.push_back(value);
         if (name == "marker") recorded.marker = value;
     }
     return recorded;
+}
+
+// FormatMessage's words for an error code as a message shows them: without the CR LF they end
+// in, their full stop kept.
+inline std::string SystemWords(DWORD code) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text, nullptr);
+    std::string words = text;
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r')) words.pop_back();
+    return words;
 }
 
 // A text as the failure reports show it: bytes outside 0x20..0x7e as {xNN}, between brackets.

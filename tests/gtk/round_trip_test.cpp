@@ -1,0 +1,201 @@
+// From the setup dialog to the started program, as a user goes: the real build/bin/korvlink in
+// setup mode, driven by real key presses (xdotool) through its dialog and GTK's file chooser,
+// OK; setup once more with OK alone; then a document opened with the real program, started
+// by it as a recorder that writes which file ran and its whole argv. What starts must be what
+// the user chose, whichever way the command came into the dialog. A decoy program lies where a
+// command that lost its quotes would break ("<root>/apps" for "<root>/apps dir/rec"): it must
+// never run.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "../support/file_text.h"
+#include "../support/process.h"
+#include "../support/temp_dir.h"
+#include "support/keyboard_user.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+constexpr char kSetup[] = "Korvo Explorer extension";
+constexpr char kChooser[] = "Open";
+constexpr char kNotUtf8Folder[] = "\xE9" "diteur";
+
+class RoundTrip : public ::testing::Test, public KeyboardUser {
+public:
+    RoundTrip() {
+        for (const std::string& program : {Decoy(), AppsDir() + "/rec", Path("bin/rec"), Path("bin/Notepad.exe"),
+                                           Path(std::string(kNotUtf8Folder) + "/rec")}) {
+            fs::create_directories(fs::path(program).parent_path());
+            fs::copy_file(RECORDER_BINARY, program);
+            fs::permissions(program, fs::perms::owner_all);
+        }
+        fs::create_directories(Path("docs"));
+        for (const char* name : {"report", "%report", "letter"}) std::ofstream(Path(std::string("docs/") + name)) << "x";
+    }
+
+    std::string Path(const std::string& name) const { return root / name; }
+    std::string Decoy() const { return Path("apps"); }
+    std::string AppsDir() const { return Path("apps dir"); }
+
+    // korvlink with `args`; with the display for setup mode, without one for launcher mode (a
+    // message then goes to standard error instead of waiting for a user).
+    std::unique_ptr<Process> Korvlink(const Strings& args, bool display) const {
+        Strings argv = {KORVLINK_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Strings environment = {"HOME=" + Path("home"), "XDG_CONFIG_HOME=" + Path("config"),
+                               "XDG_DATA_HOME=" + Path("data"), "PATH=" + Path("bin") + ":/usr/bin:/bin",
+                               "RECORDER_OUT=" + Path("recorded"), "RECORDER_WHOLE=1"};
+        if (display) {
+            for (const std::string& variable : Inherited({"DISPLAY", "GDK_BACKEND", "GTK_THEME", "NO_AT_BRIDGE",
+                                                          "GSETTINGS_BACKEND", "ASAN_OPTIONS", "LSAN_OPTIONS"})) {
+                environment.push_back(variable);
+            }
+        }
+        return std::make_unique<Process>(Command{argv, environment});
+    }
+
+    // Setup mode, while `act` plays the user, who ends with OK.
+    void Setup(const std::function<void(const RoundTrip&)>& act) const {
+        std::unique_ptr<Process> korvlink = Korvlink({}, true);
+        ASSERT_TRUE(Focus(kSetup)) << korvlink->Errors();
+        act(*this);
+        ASSERT_EQ(korvlink->Wait(), 0) << korvlink->Errors();
+    }
+
+    // Picks a file in the chooser the focused "..." button opens, typed into its location field:
+    // a whole path (Ctrl+L opens the field), or a name in the folder it shows.
+    void Choose(const std::string& typed) const {
+        ASSERT_TRUE(Keys({"Return"}));
+        ASSERT_TRUE(Focus(kChooser));
+        if (typed[0] == '/') {
+            ASSERT_TRUE(Keys({"ctrl+l"}));
+        }
+        ASSERT_TRUE(Type(typed));
+        // GTK: Enter is lost while the field still completes what was typed; the user presses
+        // it again.
+        bool chosen = false;
+        for (int attempt = 0; attempt < 5 && !chosen; ++attempt) {
+            ASSERT_TRUE(Keys({"Return"}));
+            chosen = WaitUntilGone(kChooser, std::chrono::seconds(2));
+        }
+        ASSERT_TRUE(chosen);
+        ASSERT_TRUE(Focus(kSetup));
+    }
+
+    // Opens the document and returns what the started program recorded: "program=" and the
+    // file that ran, its whole argv, then "marker=...".
+    Strings Open(const std::string& document) const {
+        fs::remove(Path("recorded"));
+        std::unique_ptr<Process> korvlink = Korvlink({document}, false);
+        const int exitCode = korvlink->Wait();
+        for (int i = 0; i < 500 && !fs::exists(Path("recorded")); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const std::string bytes = ReadFileText(Path("recorded"));
+        if (bytes.empty()) return {"nothing started", "exit " + std::to_string(exitCode), korvlink->Errors()};
+        Strings parts;
+        std::size_t start = 0;
+        for (std::size_t nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1) {
+            parts.push_back(bytes.substr(start, nul - start));
+        }
+        parts.push_back(bytes.substr(start));
+        return parts;
+    }
+
+    TempDir root;
+};
+
+struct Row {
+    const char* name;
+    std::string profile;                             // the settings file before setup
+    std::function<void(const RoundTrip&)> act;        // what the user does; ends with OK
+    bool companion;                                  // the emulator starts, else the viewer
+    std::string program;                             // the file that must run
+    Strings argv;                                    // its argv, less the document
+};
+
+TEST_F(RoundTrip, WhatStartsIsWhatTheUserChose) {
+    const std::string apps = AppsDir() + "/rec", bin = Path("bin/rec");
+    const std::string notUtf8 = Path(std::string(kNotUtf8Folder) + "/rec");
+    const auto enterIsOk = [](const RoundTrip& t) { ASSERT_TRUE(t.Keys({"Return"})); };
+    // The focus starts in the emulator field, its text selected; Enter there is OK.
+    const auto typeEmulator = [](std::string text) {
+        return [text](const RoundTrip& t) {
+            ASSERT_TRUE(t.Type(text));
+            ASSERT_TRUE(t.Keys({"Return"}));
+        };
+    };
+    // The emulator's "..." button is the next tab stop, then the viewer's, then OK.
+    const auto browseEmulator = [](std::string typed) {
+        return [typed](const RoundTrip& t) {
+            ASSERT_TRUE(t.Keys({"Tab"}));
+            t.Choose(typed);
+            ASSERT_TRUE(t.Keys({"Tab", "Tab", "Return"}));
+        };
+    };
+    const Row rows[] = {
+        {"typed", "", typeEmulator(bin + " -keyboard Suomi"), true, bin, {bin, "-keyboard", "Suomi"}},
+        {"typed, beginning and ending with a quote", "", typeEmulator("\"" + apps + "\" -t \"two words\""), true, apps,
+         {apps, "-t", "two words"}},
+        {"browsed in a folder with a blank, the parameters kept",
+         "[Setup]\nKorvo path=" + bin + " -keyboard Suomi\n", browseEmulator(apps), true, apps,
+         {apps, "-keyboard", "Suomi"}},
+        {"browsed in a folder with a blank, no parameters", "[Setup]\nViewer path=Wordpad.exe\n",
+         [&](const RoundTrip& t) {
+             ASSERT_TRUE(t.Keys({"Tab", "Tab"}));
+             t.Choose(apps);
+             ASSERT_TRUE(t.Keys({"Tab", "Return"}));
+         },
+         false, apps, {apps}},
+        {"a preset from the list, found on PATH", "[Setup]\nViewer path=Wordpad.exe\n",
+         [](const RoundTrip& t) {
+             // The list opens with Wordpad.exe selected; Notepad.exe comes before it.
+             ASSERT_TRUE(t.Keys({"shift+Tab", "alt+Down"}));
+             ASSERT_TRUE(t.WaitFor("korvlink"));
+             ASSERT_TRUE(t.Keys({"Up", "Return"}));
+             ASSERT_TRUE(t.WaitUntilGone("korvlink"));
+             ASSERT_TRUE(t.Keys({"Return"}));
+         },
+         false, Path("bin/Notepad.exe"), {"Notepad.exe"}},
+        {"written by hand, quotes around the whole value", "[Setup]\nViewer path=\"" + bin + " -v\"\n", enterIsOk,
+         false, bin, {bin, "-v"}},
+        {"written by hand, quotes inside", "[Setup]\nKorvo path=\"" + apps + "\" -k\n", enterIsOk, true, apps,
+         {apps, "-k"}},
+        {"bytes that are not UTF-8, left as they were", "[Setup]\nViewer path=" + notUtf8 + "\n", enterIsOk, false,
+         notUtf8, {notUtf8}},
+        {"bytes that are not UTF-8, chosen in the file chooser",
+         "[Setup]\nKorvo path=" + Path(std::string(kNotUtf8Folder) + "/old") + " -k\n",
+         // The chooser opens in the folder of the missing program; the name is typed there.
+         browseEmulator("rec"), true, notUtf8, {notUtf8, "-k"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(Path("config"));
+        fs::create_directories(Path("config/korvlink"));
+        std::ofstream(Path("config/korvlink/korvlink.INI"), std::ios::binary) << row.profile;
+
+        Setup(row.act);
+        if (HasFatalFailure()) return;
+        // What the dialog shows next time is what it saves again.
+        Setup(enterIsOk);
+        if (HasFatalFailure()) return;
+
+        const std::string document = Path(row.companion ? "docs/report" : "docs/letter");
+        Strings expected = {"program=" + row.program};
+        expected.insert(expected.end(), row.argv.begin(), row.argv.end());
+        expected.push_back(document);
+        expected.push_back("marker=" + document);
+        EXPECT_EQ(Open(document), expected);
+    }
+}
+
+}  // namespace
