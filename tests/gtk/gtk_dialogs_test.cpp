@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -255,8 +256,16 @@ TEST_F(GtkDialogs, AboutBoxOpensFromTheWindowMenuAndLeavesTheSetupAsItWas) {
         const char* closingKey;  // empty: the close button
     };
     const Opening openings[] = {
+        {"F10, Escape", [](GtkDialogs& t) { t.driver.PressKey(kSetup, "F10"); }, "Escape"},
         {"Alt+Space, Escape", [](GtkDialogs& t) { t.driver.PressKey(kSetup, "space", "alt"); }, "Escape"},
         {"the menu button, Enter", [](GtkDialogs& t) { t.driver.ClickMenuButton(kSetup); }, "Return"},
+        // Enter on the focused menu button opens its menu; it does not press OK.
+        {"Enter on the focused menu button",
+         [](GtkDialogs& t) {
+             t.driver.FocusMenuButton(kSetup);
+             t.driver.PressKey(kSetup, "Return");
+         },
+         "Escape"},
         {"Alt+Space, the close button", [](GtkDialogs& t) { t.driver.PressKey(kSetup, "space", "alt"); }, ""},
     };
     Run([&] {
@@ -292,6 +301,58 @@ TEST_F(GtkDialogs, AboutBoxOpensFromTheWindowMenuAndLeavesTheSetupAsItWas) {
             ASSERT_TRUE(driver.WaitForNoWindow(kAbout));
             EXPECT_TRUE(driver.Window(kSetup).sensitive);
             EXPECT_EQ(driver.Text(kSetup, IDC_EMULATOR_PATH), "edited");
+        }
+        driver.Click(kSetup, IDCANCEL);
+    });
+    EXPECT_TRUE(Changes().empty());
+}
+
+// After a message box, the file chooser or the About box, the control that had the focus has it
+// again, and Tab goes on from there: Enter then presses the button that opened the child, as on
+// Windows, not the default button.
+TEST_F(GtkDialogs, EveryModalChildGivesTheFocusBack) {
+    struct Case {
+        const char* name;
+        int focused;
+        std::function<void(GtkDialogs&)> open;
+        const char* child;
+        std::function<void(GtkDialogs&)> close;
+    };
+    const Case cases[] = {
+        {"Install's message, closed with Enter", IDC_INSTALL,
+         [](GtkDialogs& t) { t.driver.PressKey(kSetup, "Return"); }, kMessage,
+         [](GtkDialogs& t) { t.driver.PressKey(kMessage, "Return"); }},
+        {"the file chooser, closed", IDC_BROWSE_EMULATOR, [](GtkDialogs& t) { t.driver.PressKey(kSetup, "Return"); },
+         kChooser, [](GtkDialogs& t) { t.driver.Close(kChooser); }},
+        {"the About box from F10, closed with Escape", IDC_INSTALL,
+         [](GtkDialogs& t) {
+             t.driver.PressKey(kSetup, "F10");
+             ASSERT_TRUE(GtkTestDriver::WaitUntil([&] { return t.driver.MenuShown(kSetup); }));
+             t.driver.PressMenuKey(kSetup, "a");
+         },
+         kAbout, [](GtkDialogs& t) { t.driver.PressKey(kAbout, "Escape"); }},
+        {"the About box, closed with its close button", IDC_VIEWER_PATH,
+         [](GtkDialogs& t) {
+             t.driver.ClickMenuButton(kSetup);
+             ASSERT_TRUE(GtkTestDriver::WaitUntil([&] { return t.driver.MenuShown(kSetup); }));
+             t.driver.PressMenuKey(kSetup, "a");
+         },
+         kAbout, [](GtkDialogs& t) { t.driver.Close(kAbout); }},
+    };
+    Run([&] {
+        ASSERT_TRUE(driver.WaitForWindow(kSetup));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            FocusWithTab(c.focused);
+            c.open(*this);
+            ASSERT_TRUE(driver.WaitForWindow(c.child));
+            c.close(*this);
+            ASSERT_TRUE(driver.WaitForNoWindow(c.child));
+            EXPECT_EQ(driver.FocusedControl(kSetup), c.focused);
+            const auto at = std::find(kTabOrder.begin(), kTabOrder.end(), std::to_string(c.focused));
+            const std::string next = at + 1 != kTabOrder.end() ? *(at + 1) : kTabOrder.front();
+            driver.PressKey(kSetup, "Tab");
+            EXPECT_EQ(std::to_string(driver.FocusedControl(kSetup)), next);
         }
         driver.Click(kSetup, IDCANCEL);
     });

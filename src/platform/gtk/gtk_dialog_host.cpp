@@ -235,8 +235,12 @@ void GtkDialogHost::CreateSystemMenu() {
     gtk_menu_button_set_popup(GTK_MENU_BUTTON(m_menuButton), m_menu);
     gtk_button_set_image(GTK_BUTTON(m_menuButton),
                          gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_MENU));
-    gtk_widget_set_can_focus(m_menuButton, FALSE);
-    gtk_widget_set_tooltip_text(m_menuButton, "Window menu (Alt+Space)");
+    // It takes the focus for whoever moves it there (a screen reader, Enter or Space then open
+    // the menu), but a click leaves the focus where it was, as the Windows title bar's icon does.
+    gtk_widget_set_focus_on_click(m_menuButton, FALSE);
+    atk_object_set_name(gtk_widget_get_accessible(m_menuButton), "Window menu");
+    // Alt+Space is the window manager's on most desktops; F10 always reaches the menu.
+    gtk_widget_set_tooltip_text(m_menuButton, "Window menu (F10)");
     gtk_header_bar_pack_start(GTK_HEADER_BAR(m_titleBar), m_menuButton);
     gtk_widget_show(m_menuButton);
     g_object_set_data(G_OBJECT(m_window), kSystemMenuKey, m_menu);
@@ -429,6 +433,8 @@ bool GtkDialogHost::OnKey(const GdkEventKey& key) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:
         case GDK_KEY_ISO_Enter:
+            // On the window menu's button, Enter opens the menu.
+            if (m_menuButton != nullptr && gtk_window_get_focus(GTK_WINDOW(m_window)) == m_menuButton) return false;
             dialogKey = DialogKey::kEnter;
             break;
         case GDK_KEY_Tab:
@@ -439,7 +445,13 @@ bool GtkDialogHost::OnKey(const GdkEventKey& key) {
             return true;
         case GDK_KEY_space:
         case GDK_KEY_KP_Space:
+            // Alt+Space, where the window manager leaves it to the window.
             if (modifiers != GDK_MOD1_MASK || m_menuButton == nullptr) return false;
+            OpenSystemMenu();
+            return true;
+        case GDK_KEY_F10:
+            // GTK's key for a window's primary menu. Shift+F10 stays a field's context menu.
+            if (modifiers != 0 || m_menuButton == nullptr) return false;
             OpenSystemMenu();
             return true;
         default:

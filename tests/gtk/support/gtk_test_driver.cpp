@@ -353,6 +353,18 @@ void GtkTestDriver::ClickMenuButton(const std::string& title) const {
     });
 }
 
+void GtkTestDriver::FocusMenuButton(const std::string& title) const {
+    Post([title] {
+        GtkWindow* window = FindWindow(title);
+        if (window == nullptr) return;
+        std::vector<GtkWidget*> all;
+        CollectDescendants(gtk_window_get_titlebar(window), &all);
+        for (GtkWidget* widget : all) {
+            if (GTK_IS_MENU_BUTTON(widget)) gtk_widget_grab_focus(widget);
+        }
+    });
+}
+
 void GtkTestDriver::PressMenuKey(const std::string& title, const std::string& key) const {
     Post([title, key] {
         GtkMenuShell* menu = SystemMenuOf(title);

@@ -66,6 +66,8 @@ public:
     std::vector<std::string> MenuItems(const std::string& title) const;
     bool MenuShown(const std::string& title) const;
     void ClickMenuButton(const std::string& title) const;
+    // Gives the focus to the button that opens the window menu, as a screen reader may.
+    void FocusMenuButton(const std::string& title) const;
     // A key pressed in the open menu.
     void PressMenuKey(const std::string& title, const std::string& key) const;
 
