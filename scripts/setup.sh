@@ -19,8 +19,10 @@ for flag in "$@"; do
       packages+=(mingw-w64 wine wine64 fonts-wine xvfb xdotool)
       # The Windows download's installer.
       packages+=(nsis)
-      # The GTK dialogs are tested on a private X server, with real key presses and a known font.
-      packages+=(fonts-dejavu-core)
+      # The GTK dialogs are tested on a private X server, with real key presses and a known font,
+      # bare and under a window manager (openbox). procps: ps, for what the display's processes
+      # are doing.
+      packages+=(fonts-dejavu-core openbox procps)
       ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     --bench)
