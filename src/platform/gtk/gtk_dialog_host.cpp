@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_dialog_host.h"
 
+#include "platform/gtk/gtk_accessible_relations.h"
 #include "platform/gtk/gtk_label_text.h"
 #include "platform/gtk/gtk_ui.h"
 #include "platform/gtk/gtk_widget_data.h"
@@ -26,6 +27,14 @@ void SetLabelText(GtkLabel* label, const std::string& text, bool mnemonic) {
 }
 
 bool HasMnemonic(const ControlTemplate& control) { return (control.style & SS_NOPREFIX) == 0; }
+
+// `widget` stands in `relation` to `target`, and `target` in `reverse` to `widget`.
+void Relate(GtkWidget* widget, AtkRelationType relation, GtkWidget* target, AtkRelationType reverse) {
+    AtkObject* object = gtk_widget_get_accessible(widget);
+    AtkObject* other = gtk_widget_get_accessible(target);
+    atk_object_add_relationship(object, relation, other);
+    atk_object_add_relationship(other, reverse, object);
+}
 
 }  // namespace
 
@@ -132,22 +141,40 @@ void GtkDialogHost::CreateControls() {
         m_controls.push_back(std::move(model));
     }
 
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        const Control& model = m_controls[i];
+    for (const Control& model : m_controls) {
         if (IsButton(*model.control) && (model.control->style & BS_DEFPUSHBUTTON) != 0) {
             gtk_widget_set_can_default(model.widget, TRUE);
             gtk_widget_grab_default(model.widget);
             // GTK: themes mark the button Enter presses as the suggested action.
             gtk_style_context_add_class(gtk_widget_get_style_context(model.widget), GTK_STYLE_CLASS_SUGGESTED_ACTION);
         }
-        // A static text's mnemonic moves to the next control that takes the focus, as on Windows.
-        if (model.control->kind == ControlKind::kStaticText && HasMnemonic(*model.control)) {
-            for (std::size_t next = i + 1; next < m_controls.size(); ++next) {
-                if ((m_controls[next].control->style & WS_TABSTOP) != 0) {
-                    gtk_label_set_mnemonic_widget(GTK_LABEL(model.widget), m_controls[next].focusWidget);
-                    break;
-                }
+    }
+    LinkLabels();
+}
+
+void GtkDialogHost::LinkLabels() {
+    const std::vector<ControlRelations> relations = AccessibleRelations(m_template);
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const Control& model = m_controls[i];
+        const ControlRelations& relation = relations[i];
+        if (relation.labels >= 0) {
+            gtk_label_set_mnemonic_widget(GTK_LABEL(model.widget), m_controls[relation.labels].focusWidget);
+        }
+        if (relation.namedBy >= 0) {
+            // A screen reader names the field after the group box around it, as a user reads it.
+            GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(m_controls[relation.namedBy].widget));
+            for (GtkWidget* part : {model.widget, model.focusWidget}) {
+                atk_object_set_name(gtk_widget_get_accessible(part), gtk_label_get_text(GTK_LABEL(caption)));
             }
+            Relate(model.focusWidget, ATK_RELATION_LABELLED_BY, caption, ATK_RELATION_LABEL_FOR);
+        }
+        if (relation.describes >= 0) {
+            GtkWidget* field = m_controls[relation.describes].focusWidget;
+            atk_object_set_description(gtk_widget_get_accessible(field), gtk_label_get_text(GTK_LABEL(model.widget)));
+            Relate(field, ATK_RELATION_DESCRIBED_BY, model.widget, ATK_RELATION_DESCRIPTION_FOR);
+        }
+        if (!model.control->accessibleName.empty()) {
+            atk_object_set_name(gtk_widget_get_accessible(model.widget), ShownText(model.control->accessibleName).c_str());
         }
     }
 }

@@ -61,6 +61,8 @@ private:
 
     void CreateWindow();
     void CreateControls();
+    // Mnemonics, and what screen readers hear: each field's name and explanation.
+    void LinkLabels();
     DialogBaseUnits MeasureDialogFont() const;
     GtkWidget* CreateWidget(const ControlTemplate& control, const DialogRect& pixels, GtkWidget** focusWidget);
     void CreateSystemMenu();

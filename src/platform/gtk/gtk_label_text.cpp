@@ -22,6 +22,15 @@ std::string GtkMnemonicText(const std::string& windowsText) {
     return text;
 }
 
+bool TextHasMnemonic(const std::string& windowsText) {
+    for (std::size_t i = 0; i + 1 < windowsText.size(); ++i) {
+        if (windowsText[i] != '&') continue;
+        if (windowsText[i + 1] != '&') return true;
+        ++i;  // "&&" is an ampersand
+    }
+    return false;
+}
+
 std::string UnixLineBreaks(const std::string& text) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {

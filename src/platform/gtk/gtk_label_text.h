@@ -9,5 +9,8 @@
 // shows nothing.
 std::string GtkMnemonicText(const std::string& windowsText);
 
+// Whether a Windows text underlines a character: an '&' before anything but another '&'.
+bool TextHasMnemonic(const std::string& windowsText);
+
 // CR LF (and a lone CR) as the line feed GTK breaks lines at.
 std::string UnixLineBreaks(const std::string& text);
