@@ -27,9 +27,12 @@ constexpr char kAbout[] = "About Korvo Explorer extension";
 // Long texts are compared by their beginning.
 constexpr std::size_t kShownChars = 32;
 
-// Asks `ready` until it says true (true), or ten seconds have passed (false).
+// Asks `ready` until it says true (true), or ten seconds have passed (false). The events the
+// accessibility bus has sent meanwhile are handled first: windows and states change by them.
 bool WaitUntil(const std::function<bool()>& ready) {
     for (int attempt = 0; attempt < 200; ++attempt) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
         if (ready()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -118,7 +121,9 @@ void Describe(AtspiAccessible* object, std::vector<std::string>* lines) {
 
 class ScreenReader : public ::testing::Test {
 public:
-    static void SetUpTestSuite() { ASSERT_EQ(atspi_init(), 0) << "no accessibility bus"; }
+    static void SetUpTestSuite() {
+        ASSERT_EQ(atspi_init(), 0) << "no accessibility bus";
+    }
 
     // korvlink in setup mode, with the accessibility bridge GTK loads for screen readers.
     std::unique_ptr<Process> Korvlink() const {

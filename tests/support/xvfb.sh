@@ -33,8 +33,10 @@ xvfb_start() {
   fi
   rm -f "$dir/display"
   # Xvfb picks a free display number itself and writes it to descriptor 3 once it accepts
-  # connections.
-  "$xvfb" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" </dev/null >"$dir/xvfb.log" 2>&1 &
+  # connections. -noreset: by default the server resets whenever its last client leaves, and
+  # refuses the next one meanwhile (a program started just after xdotool or a screen reader's
+  # library had a look would fail to open the display).
+  "$xvfb" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" </dev/null >"$dir/xvfb.log" 2>&1 &
   pid=$!
   xvfb_remember "$dir" "$pid"
   for _ in $(seq 200); do
