@@ -88,9 +88,23 @@ public:
         return changes;
     }
 
+    // Saves a picture of the window, and checks what it shows.
     void Screenshot(const std::string& title, const std::string& name) const {
         std::filesystem::create_directories(KORVLINK_SCREENSHOT_DIR);
         EXPECT_TRUE(driver.Screenshot(title, std::string(KORVLINK_SCREENSHOT_DIR "/") + name));
+        ExpectWhollyShown(title);
+    }
+
+    // The window lies inside the screen's work area, and everything in it inside the window.
+    void ExpectWhollyShown(const std::string& title) const {
+        const GtkTestDriver::WindowState window = driver.Window(title);
+        const GtkTestDriver::WindowState area = driver.Screen();
+        EXPECT_TRUE(window.shown) << title;
+        EXPECT_TRUE(window.x >= area.x && window.y >= area.y && window.x + window.width <= area.x + area.width &&
+                    window.y + window.height <= area.y + area.height)
+            << title << ": " << window.width << "x" << window.height << " at " << window.x << "," << window.y
+            << " on a work area of " << area.width << "x" << area.height << " at " << area.x << "," << area.y;
+        EXPECT_EQ(driver.WidgetsOutside(title), std::vector<std::string>()) << title;
     }
 
     // Presses Tab until the control has the focus (at most once round the dialog).
@@ -131,6 +145,8 @@ TEST_F(GtkDialogs, SetupDialogShowsItsTemplateAndOkSavesWhatTheFieldsShowed) {
 
         // The buttons stand in a column beside the fields, none covering another.
         const GtkTestDriver::Rect field = driver.ControlRect(kSetup, IDC_EMULATOR_PATH);
+        // The closed viewer list is about as tall as the field, as on Windows.
+        EXPECT_GE(driver.ControlRect(kSetup, IDC_VIEWER_PATH).height * 5, field.height * 4);
         const GtkTestDriver::Rect browse = driver.ControlRect(kSetup, IDC_BROWSE_EMULATOR);
         EXPECT_GT(browse.x, field.x + field.width);
         int previousBottom = 0;
@@ -357,6 +373,44 @@ TEST_F(GtkDialogs, EveryModalChildGivesTheFocusBack) {
         driver.Click(kSetup, IDCANCEL);
     });
     EXPECT_TRUE(Changes().empty());
+}
+
+// A message about a very long file name wraps inside the work area, and the file chooser keeps
+// its buttons on the screen whatever the name it starts with.
+TEST_F(GtkDialogs, LongNamesKeepEveryWindowOnTheScreen) {
+    for (const std::size_t length : {std::size_t{255}, std::size_t{131072}}) {
+        SCOPED_TRACE(length);
+        const std::string name = "/tmp/" + std::string(length - 5 - 7, 'n') + "/Report";
+        std::string shown;
+        RunOnGtkThread([&] { return ui.ShowMessageBox(nullptr, "Cannot find file " + name, kMessage, MB_OK); },
+                       [&] {
+                           ASSERT_TRUE(driver.WaitForWindow(kMessage));
+                           ExpectWhollyShown(kMessage);
+                           shown = driver.MessageBox(kMessage).text;
+                           driver.PressKey(kMessage, "Return");
+                       });
+        // The beginning and the end of the name show.
+        EXPECT_EQ(shown.rfind("Cannot find file /tmp/nnn", 0), 0u);
+        EXPECT_EQ(shown.substr(shown.size() - 7), "/Report");
+    }
+
+    TempDir folder;
+    const std::string deep = folder / std::string(200, 'd');
+    std::filesystem::create_directory(deep);
+    const std::string tool = deep + "/tool";
+    std::ofstream(tool) << "x";
+    chmod(tool.c_str(), 0755);
+    system.profileFiles["korvlink.INI"] = "[Setup]\nKorvo path=" + tool + " -x\n";
+    Run([&] {
+        ASSERT_TRUE(driver.WaitForWindow(kSetup));
+        driver.Click(kSetup, IDC_BROWSE_EMULATOR);
+        ASSERT_TRUE(driver.WaitForWindow(kChooser));
+        ASSERT_TRUE(GtkTestDriver::WaitUntil([&] { return driver.FileChooser(kChooser).selected == tool; }));
+        ExpectWhollyShown(kChooser);
+        driver.Close(kChooser);
+        ASSERT_TRUE(driver.WaitForNoWindow(kChooser));
+        driver.Click(kSetup, IDCANCEL);
+    });
 }
 
 TEST_F(GtkDialogs, HelpShowsTheTopicOfTheDialogWithTheFocus) {

@@ -1,5 +1,5 @@
-// The GTK user interface's pure rules: dialog units, mnemonics, line breaks, file patterns,
-// and what screen readers are told about the dialogs' controls.
+// The GTK user interface's pure rules: dialog units, mnemonics, line breaks, message lengths,
+// file patterns, and what screen readers are told about the dialogs' controls.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +60,28 @@ TEST(LabelText, LineBreaksBecomeLineFeeds) {
         {"a\r\nb", "a\nb"}, {"a\r\n\r\nb", "a\n\nb"}, {"a\rb", "a\nb"}, {"a\nb", "a\nb"}, {"end\r", "end\n"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(UnixLineBreaks(text), shown);
+}
+
+TEST(LabelText, LongMessagesKeepTheirBeginningAndEnd) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    struct Case {
+        std::string text;
+        std::size_t most;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Cannot find file /a", 19, "Cannot find file /a"},
+        {"0123456789", 7, "0123" + ellipsis + "89"},
+        // Counted in characters, and never cut inside one.
+        {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA5\xC3\xA9", 4, "\xC3\xA4\xC3\xB6" + ellipsis + "\xC3\xA9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShortenedMessage(c.text, c.most), c.shown) << c.text;
+
+    const std::string huge = "Cannot find file /" + std::string(131072, 'b') + "/Report";
+    const std::string shown = ShortenedMessage(huge, 1000);
+    EXPECT_EQ(shown.rfind("Cannot find file /bbb", 0), 0u);
+    EXPECT_EQ(shown.substr(shown.size() - 7), "/Report");
+    EXPECT_EQ(shown.size(), 999 + ellipsis.size());
 }
 
 // Relations by index in the template: a field's name is its group box's caption, and an

@@ -130,7 +130,7 @@ void GtkDialogHost::CreateControls() {
 
     m_controls.reserve(m_template.controls.size());
     for (const ControlTemplate& control : m_template.controls) {
-        const DialogRect pixels = DialogUnitsToPixels(control.rect, base);
+        const DialogRect pixels = DialogUnitsToPixels(ShownRect(control), base);
         GtkWidget* focusWidget = nullptr;
         GtkWidget* widget = CreateWidget(control, pixels, &focusWidget);
         g_object_set_data(G_OBJECT(widget), kControlIdKey, GINT_TO_POINTER(control.id));
@@ -226,9 +226,8 @@ GtkWidget* GtkDialogHost::CreateWidget(const ControlTemplate& control, const Dia
             widget = gtk_combo_box_text_new_with_entry();
             GtkWidget* entry = gtk_bin_get_child(GTK_BIN(widget));
             gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
-            // The template's height includes the drop-down list; the field is as high as the
-            // font makes it.
-            gtk_widget_set_size_request(widget, pixels.width, -1);
+            // Its closed field, as tall as an edit beside it.
+            gtk_widget_set_size_request(widget, pixels.width, pixels.height);
             // Only the field is a tab stop, not the button that opens the list.
             gtk_container_forall(GTK_CONTAINER(widget),
                                  [](GtkWidget* child, gpointer) {

@@ -14,3 +14,9 @@ bool TextHasMnemonic(const std::string& windowsText);
 
 // CR LF (and a lone CR) as the line feed GTK breaks lines at.
 std::string UnixLineBreaks(const std::string& text);
+
+// A message as a message box shows it: at most `maxChars` characters of a UTF-8 text, its
+// beginning and its end with an ellipsis between, so that the reported name's end shows too.
+// GTK lays out a long unbroken text in a time that grows with its square; a 128 kB argument would
+// keep the box from appearing for minutes.
+std::string ShortenedMessage(const std::string& utf8, std::size_t maxChars);

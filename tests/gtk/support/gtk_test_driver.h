@@ -38,6 +38,9 @@ public:
     WindowState Screen() const;
     // Draws the window as it shows now into a PNG file.
     bool Screenshot(const std::string& title, const std::string& pngPath) const;
+    // The widgets shown in the window that do not lie wholly inside it, each as its type and
+    // text; the content of a scrolled area counts as inside.
+    std::vector<std::string> WidgetsOutside(const std::string& title) const;
 
     // --- Input ---------------------------------------------------------------------------------
     // A key pressed in the window, a GDK key name ("Return", "Tab", "F1", "space", "a") with
