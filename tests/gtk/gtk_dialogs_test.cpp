@@ -95,6 +95,21 @@ public:
         ExpectWhollyShown(title);
     }
 
+    // The window's centre lies within a pixel of the centre of what `over` gives. A window
+    // manager places a window after it is mapped, so this waits for where it ends up.
+    void ExpectCentred(const std::string& title, const std::function<GtkTestDriver::WindowState()>& over) const {
+        GtkTestDriver::WindowState window, other;
+        const bool centred = GtkTestDriver::WaitUntil([&] {
+            window = driver.Window(title);
+            other = over();
+            return std::abs((window.x + window.width / 2) - (other.x + other.width / 2)) <= 1 &&
+                   std::abs((window.y + window.height / 2) - (other.y + other.height / 2)) <= 1;
+        });
+        EXPECT_TRUE(centred) << title << ": " << window.width << "x" << window.height << " at " << window.x << ","
+                             << window.y << ", over " << other.width << "x" << other.height << " at " << other.x
+                             << "," << other.y;
+    }
+
     // The window lies inside the screen's work area, and everything in it inside the window.
     void ExpectWhollyShown(const std::string& title) const {
         const GtkTestDriver::WindowState window = driver.Window(title);
@@ -131,9 +146,7 @@ TEST_F(GtkDialogs, SetupDialogShowsItsTemplateAndOkSavesWhatTheFieldsShowed) {
         EXPECT_FALSE(window.skipTaskbar) << "the setup dialog has a taskbar entry";
         EXPECT_EQ(window.ownerTitle, "");
         // Centred on the screen.
-        const GtkTestDriver::WindowState screen = driver.Screen();
-        EXPECT_NEAR(window.x + window.width / 2, screen.x + screen.width / 2, 1);
-        EXPECT_NEAR(window.y + window.height / 2, screen.y + screen.height / 2, 1);
+        ExpectCentred(kSetup, [&] { return driver.Screen(); });
 
         EXPECT_EQ(driver.Text(kSetup, IDC_EMULATOR_PATH), kDefaultEmulator);
         EXPECT_EQ(driver.Text(kSetup, IDC_VIEWER_PATH), "Wordpad.exe");
@@ -301,8 +314,7 @@ TEST_F(GtkDialogs, AboutBoxOpensFromTheWindowMenuAndLeavesTheSetupAsItWas) {
             EXPECT_TRUE(about.skipTaskbar) << "the About box has no taskbar entry of its own";
             EXPECT_FALSE(about.resizable);
             EXPECT_FALSE(setup.sensitive);
-            EXPECT_NEAR(about.x + about.width / 2, setup.x + setup.width / 2, 1);
-            EXPECT_NEAR(about.y + about.height / 2, setup.y + setup.height / 2, 1);
+            ExpectCentred(kAbout, [&] { return driver.Window(kSetup); });
             // "Nice!" is its only tab stop.
             EXPECT_EQ(driver.FocusedControl(kAbout), IDOK);
             driver.PressKey(kAbout, "Tab");
