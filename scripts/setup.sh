@@ -21,11 +21,14 @@ for flag in "$@"; do
       packages+=(mingw-w64 wine wine64 fonts-wine xvfb xdotool)
       # The Windows download's installer.
       packages+=(nsis)
-      # The GTK dialogs are tested on a private X server, with real key presses and a known font.
-      packages+=(fonts-dejavu-core)
       # The package judged by Debian's and the software centres' tools, its manual page by both
       # formatters.
       packages+=(lintian appstream mandoc man-db)
+      # The GTK dialogs are tested on a private X server, with real key presses and a known font,
+      # bare and under a window manager (openbox), and read as a screen reader reads them: a
+      # private session bus (dbus-daemon) starts the accessibility bus (at-spi2-core), which the
+      # test reads with libatspi. procps: ps, for what the display's processes are doing.
+      packages+=(fonts-dejavu-core openbox dbus-daemon at-spi2-core libatspi2.0-dev procps)
       ;;
     --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
     --bench)

@@ -60,6 +60,9 @@ struct ControlTemplate {
     unsigned long style;  // WS_*, ES_*, BS_*, SS_*, CBS_*; WS_CHILD | WS_VISIBLE are implied
     DialogRect rect;
     const IconArt* icon = nullptr;  // kStaticIcon only
+    // What screen readers call the control where its text does not say it (a browse button's
+    // "..."); empty: its text.
+    std::string accessibleName{};
 };
 
 // One record of a dialog's initialisation data: a message sent to a control as the dialog opens.

@@ -90,8 +90,10 @@ const DialogTemplate& SetupDialog() {
         kDialogFontPoints,
         {
             {IDC_EMULATOR_PATH, ControlKind::kEdit, "", WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, {21, 26, 163, 14}},
-            {IDC_BROWSE_EMULATOR, ControlKind::kPushButton, "...", BS_PUSHBUTTON | WS_TABSTOP, {195, 26, 18, 14}},
-            {IDC_BROWSE_VIEWER, ControlKind::kPushButton, "...", BS_PUSHBUTTON | WS_TABSTOP, {195, 127, 18, 14}},
+            {IDC_BROWSE_EMULATOR, ControlKind::kPushButton, "...", BS_PUSHBUTTON | WS_TABSTOP, {195, 26, 18, 14},
+             nullptr, "Browse for the Korvo program"},
+            {IDC_BROWSE_VIEWER, ControlKind::kPushButton, "...", BS_PUSHBUTTON | WS_TABSTOP, {195, 127, 18, 14},
+             nullptr, "Browse for the viewer program"},
             {IDOK, ControlKind::kPushButton, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {233, 7, 50, 14}},
             {IDCANCEL, ControlKind::kPushButton, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, {233, 29, 50, 14}},
             {IDC_INSTALL, ControlKind::kPushButton, "Install", BS_PUSHBUTTON | WS_TABSTOP, {233, 51, 50, 14}},

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -87,9 +88,38 @@ public:
         return changes;
     }
 
+    // Saves a picture of the window, and checks what it shows.
     void Screenshot(const std::string& title, const std::string& name) const {
         std::filesystem::create_directories(KORVLINK_SCREENSHOT_DIR);
         EXPECT_TRUE(driver.Screenshot(title, std::string(KORVLINK_SCREENSHOT_DIR "/") + name));
+        ExpectWhollyShown(title);
+    }
+
+    // The window's centre lies within a pixel of the centre of what `over` gives. A window
+    // manager places a window after it is mapped, so this waits for where it ends up.
+    void ExpectCentred(const std::string& title, const std::function<GtkTestDriver::WindowState()>& over) const {
+        GtkTestDriver::WindowState window, other;
+        const bool centred = GtkTestDriver::WaitUntil([&] {
+            window = driver.Window(title);
+            other = over();
+            return std::abs((window.x + window.width / 2) - (other.x + other.width / 2)) <= 1 &&
+                   std::abs((window.y + window.height / 2) - (other.y + other.height / 2)) <= 1;
+        });
+        EXPECT_TRUE(centred) << title << ": " << window.width << "x" << window.height << " at " << window.x << ","
+                             << window.y << ", over " << other.width << "x" << other.height << " at " << other.x
+                             << "," << other.y;
+    }
+
+    // The window lies inside the screen's work area, and everything in it inside the window.
+    void ExpectWhollyShown(const std::string& title) const {
+        const GtkTestDriver::WindowState window = driver.Window(title);
+        const GtkTestDriver::WindowState area = driver.Screen();
+        EXPECT_TRUE(window.shown) << title;
+        EXPECT_TRUE(window.x >= area.x && window.y >= area.y && window.x + window.width <= area.x + area.width &&
+                    window.y + window.height <= area.y + area.height)
+            << title << ": " << window.width << "x" << window.height << " at " << window.x << "," << window.y
+            << " on a work area of " << area.width << "x" << area.height << " at " << area.x << "," << area.y;
+        EXPECT_EQ(driver.WidgetsOutside(title), std::vector<std::string>()) << title;
     }
 
     // Presses Tab until the control has the focus (at most once round the dialog).
@@ -116,9 +146,7 @@ TEST_F(GtkDialogs, SetupDialogShowsItsTemplateAndOkSavesWhatTheFieldsShowed) {
         EXPECT_FALSE(window.skipTaskbar) << "the setup dialog has a taskbar entry";
         EXPECT_EQ(window.ownerTitle, "");
         // Centred on the screen.
-        const GtkTestDriver::WindowState screen = driver.Screen();
-        EXPECT_NEAR(window.x + window.width / 2, screen.x + screen.width / 2, 1);
-        EXPECT_NEAR(window.y + window.height / 2, screen.y + screen.height / 2, 1);
+        ExpectCentred(kSetup, [&] { return driver.Screen(); });
 
         EXPECT_EQ(driver.Text(kSetup, IDC_EMULATOR_PATH), kDefaultEmulator);
         EXPECT_EQ(driver.Text(kSetup, IDC_VIEWER_PATH), "Wordpad.exe");
@@ -130,6 +158,8 @@ TEST_F(GtkDialogs, SetupDialogShowsItsTemplateAndOkSavesWhatTheFieldsShowed) {
 
         // The buttons stand in a column beside the fields, none covering another.
         const GtkTestDriver::Rect field = driver.ControlRect(kSetup, IDC_EMULATOR_PATH);
+        // The closed viewer list is about as tall as the field, as on Windows.
+        EXPECT_GE(driver.ControlRect(kSetup, IDC_VIEWER_PATH).height * 5, field.height * 4);
         const GtkTestDriver::Rect browse = driver.ControlRect(kSetup, IDC_BROWSE_EMULATOR);
         EXPECT_GT(browse.x, field.x + field.width);
         int previousBottom = 0;
@@ -255,8 +285,16 @@ TEST_F(GtkDialogs, AboutBoxOpensFromTheWindowMenuAndLeavesTheSetupAsItWas) {
         const char* closingKey;  // empty: the close button
     };
     const Opening openings[] = {
+        {"F10, Escape", [](GtkDialogs& t) { t.driver.PressKey(kSetup, "F10"); }, "Escape"},
         {"Alt+Space, Escape", [](GtkDialogs& t) { t.driver.PressKey(kSetup, "space", "alt"); }, "Escape"},
         {"the menu button, Enter", [](GtkDialogs& t) { t.driver.ClickMenuButton(kSetup); }, "Return"},
+        // Enter on the focused menu button opens its menu; it does not press OK.
+        {"Enter on the focused menu button",
+         [](GtkDialogs& t) {
+             t.driver.FocusMenuButton(kSetup);
+             t.driver.PressKey(kSetup, "Return");
+         },
+         "Escape"},
         {"Alt+Space, the close button", [](GtkDialogs& t) { t.driver.PressKey(kSetup, "space", "alt"); }, ""},
     };
     Run([&] {
@@ -276,8 +314,7 @@ TEST_F(GtkDialogs, AboutBoxOpensFromTheWindowMenuAndLeavesTheSetupAsItWas) {
             EXPECT_TRUE(about.skipTaskbar) << "the About box has no taskbar entry of its own";
             EXPECT_FALSE(about.resizable);
             EXPECT_FALSE(setup.sensitive);
-            EXPECT_NEAR(about.x + about.width / 2, setup.x + setup.width / 2, 1);
-            EXPECT_NEAR(about.y + about.height / 2, setup.y + setup.height / 2, 1);
+            ExpectCentred(kAbout, [&] { return driver.Window(kSetup); });
             // "Nice!" is its only tab stop.
             EXPECT_EQ(driver.FocusedControl(kAbout), IDOK);
             driver.PressKey(kAbout, "Tab");
@@ -296,6 +333,96 @@ TEST_F(GtkDialogs, AboutBoxOpensFromTheWindowMenuAndLeavesTheSetupAsItWas) {
         driver.Click(kSetup, IDCANCEL);
     });
     EXPECT_TRUE(Changes().empty());
+}
+
+// After a message box, the file chooser or the About box, the control that had the focus has it
+// again, and Tab goes on from there: Enter then presses the button that opened the child, as on
+// Windows, not the default button.
+TEST_F(GtkDialogs, EveryModalChildGivesTheFocusBack) {
+    struct Case {
+        const char* name;
+        int focused;
+        std::function<void(GtkDialogs&)> open;
+        const char* child;
+        std::function<void(GtkDialogs&)> close;
+    };
+    const Case cases[] = {
+        {"Install's message, closed with Enter", IDC_INSTALL,
+         [](GtkDialogs& t) { t.driver.PressKey(kSetup, "Return"); }, kMessage,
+         [](GtkDialogs& t) { t.driver.PressKey(kMessage, "Return"); }},
+        {"the file chooser, closed", IDC_BROWSE_EMULATOR, [](GtkDialogs& t) { t.driver.PressKey(kSetup, "Return"); },
+         kChooser, [](GtkDialogs& t) { t.driver.Close(kChooser); }},
+        {"the About box from F10, closed with Escape", IDC_INSTALL,
+         [](GtkDialogs& t) {
+             t.driver.PressKey(kSetup, "F10");
+             ASSERT_TRUE(GtkTestDriver::WaitUntil([&] { return t.driver.MenuShown(kSetup); }));
+             t.driver.PressMenuKey(kSetup, "a");
+         },
+         kAbout, [](GtkDialogs& t) { t.driver.PressKey(kAbout, "Escape"); }},
+        {"the About box, closed with its close button", IDC_VIEWER_PATH,
+         [](GtkDialogs& t) {
+             t.driver.ClickMenuButton(kSetup);
+             ASSERT_TRUE(GtkTestDriver::WaitUntil([&] { return t.driver.MenuShown(kSetup); }));
+             t.driver.PressMenuKey(kSetup, "a");
+         },
+         kAbout, [](GtkDialogs& t) { t.driver.Close(kAbout); }},
+    };
+    Run([&] {
+        ASSERT_TRUE(driver.WaitForWindow(kSetup));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            FocusWithTab(c.focused);
+            c.open(*this);
+            ASSERT_TRUE(driver.WaitForWindow(c.child));
+            c.close(*this);
+            ASSERT_TRUE(driver.WaitForNoWindow(c.child));
+            EXPECT_EQ(driver.FocusedControl(kSetup), c.focused);
+            const auto at = std::find(kTabOrder.begin(), kTabOrder.end(), std::to_string(c.focused));
+            const std::string next = at + 1 != kTabOrder.end() ? *(at + 1) : kTabOrder.front();
+            driver.PressKey(kSetup, "Tab");
+            EXPECT_EQ(std::to_string(driver.FocusedControl(kSetup)), next);
+        }
+        driver.Click(kSetup, IDCANCEL);
+    });
+    EXPECT_TRUE(Changes().empty());
+}
+
+// A message about a very long file name wraps inside the work area, and the file chooser keeps
+// its buttons on the screen whatever the name it starts with.
+TEST_F(GtkDialogs, LongNamesKeepEveryWindowOnTheScreen) {
+    for (const std::size_t length : {std::size_t{255}, std::size_t{131072}}) {
+        SCOPED_TRACE(length);
+        const std::string name = "/tmp/" + std::string(length - 5 - 7, 'n') + "/Report";
+        std::string shown;
+        RunOnGtkThread([&] { return ui.ShowMessageBox(nullptr, "Cannot find file " + name, kMessage, MB_OK); },
+                       [&] {
+                           ASSERT_TRUE(driver.WaitForWindow(kMessage));
+                           ExpectWhollyShown(kMessage);
+                           shown = driver.MessageBox(kMessage).text;
+                           driver.PressKey(kMessage, "Return");
+                       });
+        // The beginning and the end of the name show.
+        EXPECT_EQ(shown.rfind("Cannot find file /tmp/nnn", 0), 0u);
+        EXPECT_EQ(shown.substr(shown.size() - 7), "/Report");
+    }
+
+    TempDir folder;
+    const std::string deep = folder / std::string(200, 'd');
+    std::filesystem::create_directory(deep);
+    const std::string tool = deep + "/tool";
+    std::ofstream(tool) << "x";
+    chmod(tool.c_str(), 0755);
+    system.profileFiles["korvlink.INI"] = "[Setup]\nKorvo path=" + tool + " -x\n";
+    Run([&] {
+        ASSERT_TRUE(driver.WaitForWindow(kSetup));
+        driver.Click(kSetup, IDC_BROWSE_EMULATOR);
+        ASSERT_TRUE(driver.WaitForWindow(kChooser));
+        ASSERT_TRUE(GtkTestDriver::WaitUntil([&] { return driver.FileChooser(kChooser).selected == tool; }));
+        ExpectWhollyShown(kChooser);
+        driver.Close(kChooser);
+        ASSERT_TRUE(driver.WaitForNoWindow(kChooser));
+        driver.Click(kSetup, IDCANCEL);
+    });
 }
 
 TEST_F(GtkDialogs, HelpShowsTheTopicOfTheDialogWithTheFocus) {

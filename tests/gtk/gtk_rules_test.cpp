@@ -1,12 +1,16 @@
 // The GTK user interface's pure rules: dialog units, mnemonics, line breaks, bytes that are not
-// UTF-8, file patterns.
+// UTF-8, message lengths, file patterns, and what screen readers are told about the dialogs'
+// controls.
 
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "platform/gtk/gtk_accessible_relations.h"
 #include "platform/gtk/gtk_dialog_units.h"
 #include "platform/gtk/gtk_file_patterns.h"
 #include "platform/gtk/gtk_label_text.h"
+#include "platform/win_constants.h"
+#include "ui/resources.h"
 
 namespace {
 
@@ -46,6 +50,11 @@ TEST(LabelText, WindowsMnemonicsBecomeGtkMnemonics) {
         {"", ""},
     };
     for (const auto& [windows, gtk] : cases) EXPECT_EQ(GtkMnemonicText(windows), gtk) << windows;
+
+    const std::pair<std::string, bool> underlines[] = {
+        {"&Help", true}, {"Fish && Chips", false}, {"&&&x", true}, {"trailing&", false}, {"If you double-click", false},
+    };
+    for (const auto& [windows, has] : underlines) EXPECT_EQ(TextHasMnemonic(windows), has) << windows;
 }
 
 TEST(LabelText, LineBreaksBecomeLineFeeds) {
@@ -93,6 +102,68 @@ TEST(LabelText, AFieldKeepsItsBytesUntilTheUserChangesIt) {
         {"emptied", "/opt/\xE9", "", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(FieldBytes(c.filled, c.shown), c.saved) << c.name;
+}
+
+TEST(LabelText, LongMessagesKeepTheirBeginningAndEnd) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    struct Case {
+        std::string text;
+        std::size_t most;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Cannot find file /a", 19, "Cannot find file /a"},
+        {"0123456789", 7, "0123" + ellipsis + "89"},
+        // Counted in characters, and never cut inside one.
+        {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA5\xC3\xA9", 4, "\xC3\xA4\xC3\xB6" + ellipsis + "\xC3\xA9"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShortenedMessage(c.text, c.most), c.shown) << c.text;
+
+    const std::string huge = "Cannot find file /" + std::string(131072, 'b') + "/Report";
+    const std::string shown = ShortenedMessage(huge, 1000);
+    EXPECT_EQ(shown.rfind("Cannot find file /bbb", 0), 0u);
+    EXPECT_EQ(shown.substr(shown.size() - 7), "/Report");
+    EXPECT_EQ(shown.size(), 999 + ellipsis.size());
+}
+
+// Relations by index in the template: a field's name is its group box's caption, and an
+// explanation describes the field of its box; no text labels the control after it unless its
+// mnemonic focuses that control.
+TEST(AccessibleRelations, FollowTheLayout) {
+    struct Expected {
+        int index;
+        ControlRelations relations;
+    };
+    const auto check = [](const DialogTemplate& dialog, const std::vector<Expected>& expected) {
+        const std::vector<ControlRelations> relations = AccessibleRelations(dialog);
+        ASSERT_EQ(relations.size(), dialog.controls.size());
+        for (std::size_t i = 0; i < relations.size(); ++i) {
+            ControlRelations wanted;
+            for (const Expected& e : expected) {
+                if (e.index == static_cast<int>(i)) wanted = e.relations;
+            }
+            EXPECT_EQ(relations[i].labels, wanted.labels) << dialog.caption << " control " << i;
+            EXPECT_EQ(relations[i].namedBy, wanted.namedBy) << dialog.caption << " control " << i;
+            EXPECT_EQ(relations[i].describes, wanted.describes) << dialog.caption << " control " << i;
+        }
+    };
+    // The emulator field (0) in the first group box (7), explained by 8; the viewer combo box
+    // (12) in the second (9), explained by 10, although its list reaches below the box.
+    check(SetupDialogTemplate(), {{0, {-1, 7, -1}}, {8, {-1, -1, 0}}, {10, {-1, -1, 12}}, {12, {-1, 9, -1}}});
+    // Texts that explain no field, none with a mnemonic.
+    check(AboutDialogTemplate(), {});
+
+    const DialogTemplate withMnemonic{1, false, "Find", 0, 0, {0, 0, 100, 60}, "", 8,
+                                      {
+                                          {10, ControlKind::kGroupBox, "Where", BS_GROUPBOX, {0, 0, 100, 60}},
+                                          {-1, ControlKind::kStaticText, "&Name:", SS_LEFT, {4, 10, 30, 8}},
+                                          {11, ControlKind::kEdit, "", WS_TABSTOP, {36, 10, 60, 14}},
+                                          {-1, ControlKind::kStaticText, "Part of a name", SS_LEFT, {4, 30, 90, 8}},
+                                          {12, ControlKind::kPushButton, "OK", WS_TABSTOP, {4, 44, 40, 14}},
+                                      },
+                                      {}};
+    // The mnemonic's text names the field, and then describes nothing.
+    check(withMnemonic, {{1, {2, -1, -1}}, {3, {-1, -1, 2}}});
 }
 
 TEST(FilePatterns, MatchAsWindowsDoes) {

@@ -1,7 +1,10 @@
 // The real build/bin/korvlink on the display, driven as a user drives it: real key presses
-// (xdotool) into the focused window. It checks what only the whole program shows: the module is
-// found and loaded, the keyboard reaches the dialogs, and the settings file gets what was typed.
+// (xdotool) into the focused window, on a bare display and under a window manager, which decides
+// where the keyboard goes when a window opens or closes. It checks what only the whole program
+// shows: the module is found and loaded, the keyboard reaches the dialogs and comes back after
+// each one, and the settings file gets what was typed.
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +20,15 @@
 namespace {
 
 constexpr char kSetup[] = "Korvo Explorer extension";
+constexpr char kAbout[] = "About Korvo Explorer extension";
+constexpr char kNotice[] = "korvlink";
+constexpr char kChooser[] = "Open";
+
+// Whether a window manager runs on the display (CTest's runs under openbox set this).
+bool UnderAWindowManager() {
+    const char* manager = std::getenv("KORVLINK_TEST_WM");
+    return manager != nullptr && *manager != '\0';
+}
 
 class Keyboard : public ::testing::Test {
 public:
@@ -52,6 +64,14 @@ public:
         return Xdotool({"windowfocus", "--sync", window}).has_value();
     }
 
+    // Waits (bounded) for a shown window with exactly that title, leaving the keyboard where the
+    // desktop put it.
+    bool Shown(const std::string& title) const {
+        const std::optional<std::string> found =
+            Xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
+        return found && !found->empty();
+    }
+
     // Waits (bounded) until no shown window has that title.
     bool WaitUntilGone(const std::string& title) const {
         for (int i = 0; i < 200; ++i) {
@@ -74,13 +94,18 @@ public:
 };
 
 // Enter presses the focused push button, else the default one (OK); Escape and Close cancel;
-// F1 opens help, and does nothing with a modifier.
+// F1 opens help, and does nothing with a modifier. After each window the dialog opens, the
+// keyboard is back on the control that opened it.
 TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
     struct Case {
         const char* name;
         std::function<void(const Keyboard&)> act;
         std::string profile;
+        // Alt+Space belongs to the window manager where there is one.
+        bool altSpace = false;
     };
+    // From the emulator field: its browse button, the viewer's, OK, Cancel, Install.
+    const std::vector<std::string> toInstall = {"Tab", "Tab", "Tab", "Tab", "Tab"};
     const Case cases[] = {
         {"typed, then Enter",
          [](const Keyboard& t) {
@@ -104,13 +129,12 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
         {"typed, Tab to Cancel, then Enter",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Xdotool({"type", "--delay", "5", "/opt/korvo/korvo -k"}));
-             // The emulator's browse button, the viewer's, OK, Cancel.
              ASSERT_TRUE(t.Keys({"Tab", "Tab", "Tab", "Tab", "Return"}));
          },
          ""},
-        {"Close in the window menu",
-         [](const Keyboard& t) { ASSERT_TRUE(t.Keys({"alt+space", "c"})); },
-         ""},
+        {"Close in the window menu from F10", [](const Keyboard& t) { ASSERT_TRUE(t.Keys({"F10", "c"})); }, ""},
+        {"Close in the window menu from Alt+Space", [](const Keyboard& t) { ASSERT_TRUE(t.Keys({"alt+space", "c"})); },
+         "", true},
         {"Shift+F1 and Ctrl+F1 do nothing, then Enter",
          [](const Keyboard& t) {
              // Help would open its window in front, and Enter would go there.
@@ -120,26 +144,63 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
         {"F1 opens help, Escape closes it, then Escape",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Keys({"F1"}));
-             ASSERT_TRUE(t.Focus("Setting up korvlink"));
+             ASSERT_TRUE(t.Shown("Setting up korvlink"));
              ASSERT_TRUE(t.Keys({"Escape"}));
              ASSERT_TRUE(t.WaitUntilGone("Setting up korvlink"));
-             ASSERT_TRUE(t.Focus(kSetup));
+             ASSERT_TRUE(t.Keys({"Escape"}));
+         },
+         ""},
+        {"Install, Enter, Enter: the dialog stays open and Enter shows the notice again",
+         [&](const Keyboard& t) {
+             ASSERT_TRUE(t.Keys(toInstall));
+             for (int notice = 0; notice < 2; ++notice) {
+                 ASSERT_TRUE(t.Keys({"Return"}));
+                 ASSERT_TRUE(t.Shown(kNotice));
+                 ASSERT_TRUE(t.Keys({"Return"}));
+                 ASSERT_TRUE(t.WaitUntilGone(kNotice));
+             }
+             ASSERT_TRUE(t.Keys({"Escape"}));
+         },
+         ""},
+        {"Install, F10, About, Escape: Enter presses Install",
+         [&](const Keyboard& t) {
+             ASSERT_TRUE(t.Keys(toInstall));
+             ASSERT_TRUE(t.Keys({"F10", "a"}));
+             ASSERT_TRUE(t.Shown(kAbout));
+             ASSERT_TRUE(t.Keys({"Escape"}));
+             // Keys meant for the setup dialog would still go to the About box while it is open.
+             ASSERT_TRUE(t.WaitUntilGone(kAbout));
+             ASSERT_TRUE(t.Keys({"Return"}));
+             ASSERT_TRUE(t.Shown(kNotice));
+             ASSERT_TRUE(t.Keys({"Return"}));
+             ASSERT_TRUE(t.WaitUntilGone(kNotice));
              ASSERT_TRUE(t.Keys({"Escape"}));
          },
          ""},
         {"the About box from Alt+Space, closed with Escape, then Escape",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Keys({"alt+space", "a"}));
-             ASSERT_TRUE(t.Focus("About Korvo Explorer extension"));
+             ASSERT_TRUE(t.Shown(kAbout));
              ASSERT_TRUE(t.Keys({"Escape"}));
-             // Keys meant for the setup dialog would still go to the About box while it is open.
-             ASSERT_TRUE(t.WaitUntilGone("About Korvo Explorer extension"));
-             ASSERT_TRUE(t.Focus(kSetup));
+             ASSERT_TRUE(t.WaitUntilGone(kAbout));
+             ASSERT_TRUE(t.Keys({"Escape"}));
+         },
+         "", true},
+        {"the file chooser, closed with Escape: Enter opens it again",
+         [](const Keyboard& t) {
+             ASSERT_TRUE(t.Keys({"Tab"}));
+             for (int chooser = 0; chooser < 2; ++chooser) {
+                 ASSERT_TRUE(t.Keys({"Return"}));
+                 ASSERT_TRUE(t.Shown(kChooser));
+                 ASSERT_TRUE(t.Keys({"Escape"}));
+                 ASSERT_TRUE(t.WaitUntilGone(kChooser));
+             }
              ASSERT_TRUE(t.Keys({"Escape"}));
          },
          ""},
     };
     for (const Case& c : cases) {
+        if (c.altSpace && UnderAWindowManager()) continue;
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(home / "config");
         std::unique_ptr<Process> korvlink = Korvlink({});
@@ -152,7 +213,7 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
 
 TEST_F(Keyboard, LauncherModeShowsItsMessageInAWindow) {
     std::unique_ptr<Process> korvlink = Korvlink({home / "Missing"});
-    ASSERT_TRUE(Focus("korvlink")) << korvlink->Errors();
+    ASSERT_TRUE(Focus(kNotice)) << korvlink->Errors();
     ASSERT_TRUE(Keys({"Return"}));
     EXPECT_EQ(korvlink->Wait(), 0);
     EXPECT_EQ(korvlink->Errors().find("Cannot find file"), std::string::npos) << "the message went to a window";

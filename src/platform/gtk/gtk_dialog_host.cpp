@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_dialog_host.h"
 
+#include "platform/gtk/gtk_accessible_relations.h"
 #include "platform/gtk/gtk_label_text.h"
 #include "platform/gtk/gtk_ui.h"
 #include "platform/gtk/gtk_widget_data.h"
@@ -26,6 +27,14 @@ void SetLabelText(GtkLabel* label, const std::string& text, bool mnemonic) {
 }
 
 bool HasMnemonic(const ControlTemplate& control) { return (control.style & SS_NOPREFIX) == 0; }
+
+// `widget` stands in `relation` to `target`, and `target` in `reverse` to `widget`.
+void Relate(GtkWidget* widget, AtkRelationType relation, GtkWidget* target, AtkRelationType reverse) {
+    AtkObject* object = gtk_widget_get_accessible(widget);
+    AtkObject* other = gtk_widget_get_accessible(target);
+    atk_object_add_relationship(object, relation, other);
+    atk_object_add_relationship(other, reverse, object);
+}
 
 }  // namespace
 
@@ -121,7 +130,7 @@ void GtkDialogHost::CreateControls() {
 
     m_controls.reserve(m_template.controls.size());
     for (const ControlTemplate& control : m_template.controls) {
-        const DialogRect pixels = DialogUnitsToPixels(control.rect, base);
+        const DialogRect pixels = DialogUnitsToPixels(ShownRect(control), base);
         GtkWidget* focusWidget = nullptr;
         GtkWidget* widget = CreateWidget(control, pixels, &focusWidget);
         g_object_set_data(G_OBJECT(widget), kControlIdKey, GINT_TO_POINTER(control.id));
@@ -132,22 +141,40 @@ void GtkDialogHost::CreateControls() {
         m_controls.push_back(std::move(model));
     }
 
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        const Control& model = m_controls[i];
+    for (const Control& model : m_controls) {
         if (IsButton(*model.control) && (model.control->style & BS_DEFPUSHBUTTON) != 0) {
             gtk_widget_set_can_default(model.widget, TRUE);
             gtk_widget_grab_default(model.widget);
             // GTK: themes mark the button Enter presses as the suggested action.
             gtk_style_context_add_class(gtk_widget_get_style_context(model.widget), GTK_STYLE_CLASS_SUGGESTED_ACTION);
         }
-        // A static text's mnemonic moves to the next control that takes the focus, as on Windows.
-        if (model.control->kind == ControlKind::kStaticText && HasMnemonic(*model.control)) {
-            for (std::size_t next = i + 1; next < m_controls.size(); ++next) {
-                if ((m_controls[next].control->style & WS_TABSTOP) != 0) {
-                    gtk_label_set_mnemonic_widget(GTK_LABEL(model.widget), m_controls[next].focusWidget);
-                    break;
-                }
+    }
+    LinkLabels();
+}
+
+void GtkDialogHost::LinkLabels() {
+    const std::vector<ControlRelations> relations = AccessibleRelations(m_template);
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const Control& model = m_controls[i];
+        const ControlRelations& relation = relations[i];
+        if (relation.labels >= 0) {
+            gtk_label_set_mnemonic_widget(GTK_LABEL(model.widget), m_controls[relation.labels].focusWidget);
+        }
+        if (relation.namedBy >= 0) {
+            // A screen reader names the field after the group box around it, as a user reads it.
+            GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(m_controls[relation.namedBy].widget));
+            for (GtkWidget* part : {model.widget, model.focusWidget}) {
+                atk_object_set_name(gtk_widget_get_accessible(part), gtk_label_get_text(GTK_LABEL(caption)));
             }
+            Relate(model.focusWidget, ATK_RELATION_LABELLED_BY, caption, ATK_RELATION_LABEL_FOR);
+        }
+        if (relation.describes >= 0) {
+            GtkWidget* field = m_controls[relation.describes].focusWidget;
+            atk_object_set_description(gtk_widget_get_accessible(field), gtk_label_get_text(GTK_LABEL(model.widget)));
+            Relate(field, ATK_RELATION_DESCRIBED_BY, model.widget, ATK_RELATION_DESCRIPTION_FOR);
+        }
+        if (!model.control->accessibleName.empty()) {
+            atk_object_set_name(gtk_widget_get_accessible(model.widget), ShownText(model.control->accessibleName).c_str());
         }
     }
 }
@@ -199,9 +226,8 @@ GtkWidget* GtkDialogHost::CreateWidget(const ControlTemplate& control, const Dia
             widget = gtk_combo_box_text_new_with_entry();
             GtkWidget* entry = gtk_bin_get_child(GTK_BIN(widget));
             gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
-            // The template's height includes the drop-down list; the field is as high as the
-            // font makes it.
-            gtk_widget_set_size_request(widget, pixels.width, -1);
+            // Its closed field, as tall as an edit beside it.
+            gtk_widget_set_size_request(widget, pixels.width, pixels.height);
             // Only the field is a tab stop, not the button that opens the list.
             gtk_container_forall(GTK_CONTAINER(widget),
                                  [](GtkWidget* child, gpointer) {
@@ -235,8 +261,12 @@ void GtkDialogHost::CreateSystemMenu() {
     gtk_menu_button_set_popup(GTK_MENU_BUTTON(m_menuButton), m_menu);
     gtk_button_set_image(GTK_BUTTON(m_menuButton),
                          gtk_image_new_from_icon_name("open-menu-symbolic", GTK_ICON_SIZE_MENU));
-    gtk_widget_set_can_focus(m_menuButton, FALSE);
-    gtk_widget_set_tooltip_text(m_menuButton, "Window menu (Alt+Space)");
+    // It takes the focus for whoever moves it there (a screen reader, Enter or Space then open
+    // the menu), but a click leaves the focus where it was, as the Windows title bar's icon does.
+    gtk_widget_set_focus_on_click(m_menuButton, FALSE);
+    atk_object_set_name(gtk_widget_get_accessible(m_menuButton), "Window menu");
+    // Alt+Space is the window manager's on most desktops; F10 always reaches the menu.
+    gtk_widget_set_tooltip_text(m_menuButton, "Window menu (F10)");
     gtk_header_bar_pack_start(GTK_HEADER_BAR(m_titleBar), m_menuButton);
     gtk_widget_show(m_menuButton);
     g_object_set_data(G_OBJECT(m_window), kSystemMenuKey, m_menu);
@@ -438,6 +468,8 @@ bool GtkDialogHost::OnKey(const GdkEventKey& key) {
         case GDK_KEY_Return:
         case GDK_KEY_KP_Enter:
         case GDK_KEY_ISO_Enter:
+            // On the window menu's button, Enter opens the menu.
+            if (m_menuButton != nullptr && gtk_window_get_focus(GTK_WINDOW(m_window)) == m_menuButton) return false;
             dialogKey = DialogKey::kEnter;
             break;
         case GDK_KEY_Tab:
@@ -448,7 +480,13 @@ bool GtkDialogHost::OnKey(const GdkEventKey& key) {
             return true;
         case GDK_KEY_space:
         case GDK_KEY_KP_Space:
+            // Alt+Space, where the window manager leaves it to the window.
             if (modifiers != GDK_MOD1_MASK || m_menuButton == nullptr) return false;
+            OpenSystemMenu();
+            return true;
+        case GDK_KEY_F10:
+            // GTK's key for a window's primary menu. Shift+F10 stays a field's context menu.
+            if (modifiers != 0 || m_menuButton == nullptr) return false;
             OpenSystemMenu();
             return true;
         default:

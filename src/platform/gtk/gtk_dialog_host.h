@@ -3,8 +3,8 @@
 // One dialog on screen: its template drawn as GTK widgets in a GtkLayout, placed by converting
 // dialog units with the dialog font's metrics, run modally in a nested main loop. It behaves as
 // a Windows dialog does: Tab walks the template's tab stops, Enter, Escape and F1 go to the
-// dialog (the framework says what they mean), and the window menu opens from the title bar or
-// Alt+Space.
+// dialog (the framework says what they mean), and the window menu opens from the title bar,
+// F10, or Alt+Space where the window manager leaves that key to the window.
 
 #include <gtk/gtk.h>
 
@@ -61,6 +61,8 @@ private:
 
     void CreateWindow();
     void CreateControls();
+    // Mnemonics, and what screen readers hear: each field's name and explanation.
+    void LinkLabels();
     DialogBaseUnits MeasureDialogFont() const;
     GtkWidget* CreateWidget(const ControlTemplate& control, const DialogRect& pixels, GtkWidget** focusWidget);
     void CreateSystemMenu();

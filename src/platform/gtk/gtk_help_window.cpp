@@ -18,19 +18,18 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return text;
 }
 
-// A width that shows the topic's longest line without wrapping it, within most of the screen:
+// A size that shows the topic's longest line without wrapping it, within most of the screen:
 // the topics are written as lines of fixed width.
-int WidthForLines(GtkWidget* view, const std::string& text) {
+void SizeForLines(GtkWindow* window, GtkWidget* view, const std::string& text) {
     PangoLayout* layout = gtk_widget_create_pango_layout(view, text.c_str());
     int width = 0, height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     g_object_unref(layout);
-    GdkRectangle workArea{0, 0, 1024, 768};
-    if (GdkMonitor* monitor = gdk_display_get_primary_monitor(gdk_display_get_default())) {
-        gdk_monitor_get_workarea(monitor, &workArea);
-    }
+    const GdkRectangle workArea = WorkArea(nullptr);
     constexpr int kMarginsAndScrollBar = 2 * 12 + 32;
-    return std::min(width + kMarginsAndScrollBar, workArea.width * 4 / 5);
+    constexpr int kHeight = 520;
+    gtk_window_set_default_size(window, std::min(width + kMarginsAndScrollBar, workArea.width * 4 / 5),
+                                std::min(kHeight, workArea.height * 4 / 5));
 }
 
 }  // namespace
@@ -63,7 +62,7 @@ bool GtkHelpWindow::Show(const std::string& helpFile, unsigned long topic) {
         gtk_text_view_set_right_margin(view, 12);
         gtk_text_view_set_top_margin(view, 8);
         gtk_text_view_set_bottom_margin(view, 8);
-        gtk_window_set_default_size(GTK_WINDOW(m_window), WidthForLines(m_text, found->text), 520);
+        SizeForLines(GTK_WINDOW(m_window), m_text, found->text);
         gtk_container_add(GTK_CONTAINER(scrolled), m_text);
         gtk_container_add(GTK_CONTAINER(m_window), scrolled);
         g_object_set_data(G_OBJECT(m_window), kHelpViewKey, m_text);

@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_label_text.h"
 
+#include <vector>
+
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -58,6 +60,15 @@ std::string GtkMnemonicText(const std::string& windowsText) {
     return text;
 }
 
+bool TextHasMnemonic(const std::string& windowsText) {
+    for (std::size_t i = 0; i + 1 < windowsText.size(); ++i) {
+        if (windowsText[i] != '&') continue;
+        if (windowsText[i + 1] != '&') return true;
+        ++i;  // "&&" is an ampersand
+    }
+    return false;
+}
+
 std::string UnixLineBreaks(const std::string& text) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -89,4 +100,18 @@ std::string ShownBytes(const std::string& bytes) {
 
 std::string FieldBytes(const std::string& filled, const std::string& shown) {
     return ShownBytes(filled) == shown ? filled : shown;
+}
+
+std::string ShortenedMessage(const std::string& utf8, std::size_t maxChars) {
+    // The byte offset of every character's start.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    if (starts.size() <= maxChars || maxChars < 3) return utf8;
+    const std::size_t kept = maxChars - 1;  // the ellipsis is one character
+    const std::size_t head = kept - kept / 3;
+    const std::size_t tail = kept - head;
+    constexpr char kEllipsis[] = "\xE2\x80\xA6";  // U+2026
+    return utf8.substr(0, starts[head]) + kEllipsis + utf8.substr(starts[starts.size() - tail]);
 }

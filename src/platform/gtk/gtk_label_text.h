@@ -9,6 +9,9 @@
 // shows nothing.
 std::string GtkMnemonicText(const std::string& windowsText);
 
+// Whether a Windows text underlines a character: an '&' before anything but another '&'.
+bool TextHasMnemonic(const std::string& windowsText);
+
 // CR LF (and a lone CR) as the line feed GTK breaks lines at.
 std::string UnixLineBreaks(const std::string& text);
 
@@ -21,3 +24,9 @@ std::string ShownBytes(const std::string& bytes);
 // was filled with while it shows them as ShownBytes made them (the user changed nothing, so
 // nothing is lost that GTK could not show), else what it shows, in UTF-8: the user's own text.
 std::string FieldBytes(const std::string& filled, const std::string& shown);
+
+// A message as a message box shows it: at most `maxChars` characters of a UTF-8 text, its
+// beginning and its end with an ellipsis between, so that the reported name's end shows too.
+// GTK lays out a long unbroken text in a time that grows with its square; a 128 kB argument would
+// keep the box from appearing for minutes.
+std::string ShortenedMessage(const std::string& utf8, std::size_t maxChars);

@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_ui.h"
 
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -23,6 +24,9 @@ constexpr char kStyleSheet[] =
     ".korvlink-controls entry, .korvlink-controls button {"
     "  min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0; }"
     ".korvlink-controls button { padding-left: 2px; padding-right: 2px; }";
+
+// The most of a message a box shows: a few screens of text, laid out in a blink.
+constexpr std::size_t kMessageChars = 1000;
 
 // GTK's own translations of its standard button labels.
 const char* GtkText(const char* text) { return g_dgettext("gtk30", text); }
@@ -99,7 +103,96 @@ void StartAt(GtkFileChooser* chooser, const std::string& initialName) {
     }
 }
 
+// Long texts wrap, inside a word too (a path is one long word), and a text taller than the
+// screen scrolls: the box stays inside the work area however long the file name it reports.
+void FitMessageText(GtkMessageDialog* box, GtkWindow* owner) {
+    GtkWidget* area = gtk_message_dialog_get_message_area(box);
+    GList* children = gtk_container_get_children(GTK_CONTAINER(area));
+    GtkWidget* text = children != nullptr ? GTK_WIDGET(children->data) : nullptr;  // the primary text
+    g_list_free(children);
+    if (text == nullptr || !GTK_IS_LABEL(text)) return;
+    gtk_label_set_line_wrap_mode(GTK_LABEL(text), PANGO_WRAP_WORD_CHAR);
+    // A file name broken across lines shows no hyphen that is not in it.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    gtk_label_set_attributes(GTK_LABEL(text), attributes);
+    pango_attr_list_unref(attributes);
+
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    // The rest of the height is the title bar's, the buttons' and the margins'.
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scrolled), WorkArea(owner).height / 2);
+    g_object_ref(text);
+    gtk_container_remove(GTK_CONTAINER(area), text);
+    gtk_container_add(GTK_CONTAINER(scrolled), text);
+    g_object_unref(text);
+    gtk_box_pack_start(GTK_BOX(area), scrolled, TRUE, TRUE, 0);
+    gtk_box_reorder_child(GTK_BOX(area), scrolled, 0);
+    gtk_widget_show(scrolled);
+}
+
+// GTK: the file chooser's path bar makes each folder's button as wide as the folder's whole
+// name, so a long name would push the chooser and its buttons off the screen. A long name is
+// shortened in the middle instead; short ones show whole.
+void ShortenFolderButton(GtkWidget* widget, gpointer) {
+    if (GTK_IS_LABEL(widget)) {
+        constexpr int kShownChars = 16, kMostChars = 32;
+        GtkLabel* label = GTK_LABEL(widget);
+        if (g_utf8_strlen(gtk_label_get_text(label), -1) <= kShownChars) return;
+        gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_MIDDLE);
+        gtk_label_set_width_chars(label, kShownChars);
+        gtk_label_set_max_width_chars(label, kMostChars);
+    } else if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), ShortenFolderButton, nullptr);
+    }
+}
+
+void OnFolderButtonAdded(GtkContainer*, GtkWidget* button, gpointer) { ShortenFolderButton(button, nullptr); }
+
+void ShortenFolderButtons(GtkWidget* widget, gpointer) {
+    if (!GTK_IS_CONTAINER(widget)) return;
+    if (g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkPathBar") == 0) {
+        gtk_container_forall(GTK_CONTAINER(widget), ShortenFolderButton, nullptr);
+        g_signal_connect_after(widget, "add", G_CALLBACK(OnFolderButtonAdded), nullptr);
+        return;
+    }
+    gtk_container_forall(GTK_CONTAINER(widget), ShortenFolderButtons, nullptr);
+}
+
+// GTK: the file chooser's default size ignores the screen's. A window larger than the work area
+// is made to fit, and moved inside it, once it knows its size.
+void KeepInWorkArea(GtkWidget* widget, GdkRectangle* allocation, gpointer) {
+    GtkWindow* window = GTK_WINDOW(widget);
+    const GdkRectangle area = WorkArea(window);
+    // No smaller than it can be drawn.
+    GtkRequisition least;
+    gtk_widget_get_preferred_size(widget, &least, nullptr);
+    const int width = std::max(least.width, std::min(allocation->width, area.width));
+    const int height = std::max(least.height, std::min(allocation->height, area.height));
+    if (width < allocation->width || height < allocation->height) gtk_window_resize(window, width, height);
+    int x = 0, y = 0;
+    gtk_window_get_position(window, &x, &y);
+    // Its start edges stay on the screen when it cannot fit.
+    const int insideX = std::max(area.x, std::min(x, area.x + area.width - width));
+    const int insideY = std::max(area.y, std::min(y, area.y + area.height - height));
+    if (insideX != x || insideY != y) gtk_window_move(window, insideX, insideY);
+}
+
 }  // namespace
+
+GdkRectangle WorkArea(GtkWindow* window) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = nullptr;
+    GdkWindow* shown = window != nullptr ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
+    if (shown != nullptr) monitor = gdk_display_get_monitor_at_window(display, shown);
+    if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+    GdkRectangle area{0, 0, 1024, 768};
+    if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+    return area;
+}
 
 std::string ShownText(const std::string& bytes) { return ShownBytes(bytes); }
 
@@ -149,7 +242,7 @@ int GtkUi::ShowMessageBox(WindowHandle owner, const std::string& text, const std
     }
     GtkWidget* box = gtk_message_dialog_new(ownerWindow, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                             messageType, GTK_BUTTONS_NONE, "%s",
-                                            ShownText(UnixLineBreaks(text)).c_str());
+                                            ShortenedMessage(ShownText(UnixLineBreaks(text)), kMessageChars).c_str());
     gtk_window_set_title(GTK_WINDOW(box), ShownText(caption).c_str());
     gtk_window_set_titlebar(GTK_WINDOW(box), NewTitleBar(caption));
     gtk_window_set_position(GTK_WINDOW(box), ownerWindow != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT
@@ -166,6 +259,7 @@ int GtkUi::ShowMessageBox(WindowHandle owner, const std::string& text, const std
     }
     // The text stands beside the icon's middle, as in a Windows message box.
     gtk_widget_set_valign(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box)), GTK_ALIGN_CENTER);
+    FitMessageText(GTK_MESSAGE_DIALOG(box), ownerWindow);
     const MessageButtons& buttons = ButtonsFor(type);
     for (const MessageButton& button : buttons.buttons) {
         gtk_dialog_add_button(GTK_DIALOG(box), GtkText(button.label), button.id);
@@ -208,6 +302,8 @@ std::optional<std::string> GtkUi::RunOpenFileDialog(const FileDialogRequest& req
     }
     // No default extension is added: Linux programs have none.
     StartAt(chooser, request.initialName);
+    ShortenFolderButtons(dialog, nullptr);
+    g_signal_connect(dialog, "size-allocate", G_CALLBACK(KeepInWorkArea), nullptr);
 
     DisabledOwner disabledOwner(ownerWindow);
     std::optional<std::string> chosen;

@@ -60,6 +60,10 @@ private:
 // GTK: texts must be UTF-8. Bytes that are not are shown as their Latin-1 characters.
 std::string ShownText(const std::string& bytes);
 
+// The work area (the screen less the desktop's panels) of the monitor that shows `window`, or of
+// the primary monitor when none does yet or `window` is null.
+GdkRectangle WorkArea(GtkWindow* window);
+
 // A window title bar of our own (a header bar with the caption and a close button), so that
 // every korvlink window shows its caption the same way under any window manager.
 GtkWidget* NewTitleBar(const std::string& caption);

@@ -226,6 +226,39 @@ bool GtkTestDriver::Screenshot(const std::string& title, const std::string& pngP
     });
 }
 
+std::vector<std::string> GtkTestDriver::WidgetsOutside(const std::string& title) const {
+    return Ask<std::vector<std::string>>([title] {
+        std::vector<std::string> outside;
+        GtkWindow* window = FindWindow(title);
+        if (window == nullptr) return outside;
+        gtk_container_check_resize(GTK_CONTAINER(window));
+        GtkAllocation bounds;
+        gtk_widget_get_allocation(GTK_WIDGET(window), &bounds);
+        std::vector<GtkWidget*> all;
+        CollectDescendants(GTK_WIDGET(window), &all);
+        for (GtkWidget* widget : all) {
+            if (!gtk_widget_get_mapped(widget)) continue;
+            // What a scrolled area holds may lie beyond its edges: it scrolls into view.
+            GtkWidget* scrolled = gtk_widget_get_ancestor(widget, GTK_TYPE_SCROLLED_WINDOW);
+            if (scrolled != nullptr && scrolled != widget) continue;
+            int x = 0, y = 0;
+            if (!gtk_widget_translate_coordinates(widget, GTK_WIDGET(window), 0, 0, &x, &y)) continue;
+            const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
+            if (x >= 0 && y >= 0 && x + width <= bounds.width && y + height <= bounds.height) continue;
+            std::string name = G_OBJECT_TYPE_NAME(widget);
+            if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget)) != nullptr) {
+                name += std::string(" ") + gtk_button_get_label(GTK_BUTTON(widget));
+            } else if (GTK_IS_LABEL(widget)) {
+                name += std::string(" ") + gtk_label_get_text(GTK_LABEL(widget));
+            }
+            outside.push_back(name + " at " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) +
+                              "x" + std::to_string(height) + " in " + std::to_string(bounds.width) + "x" +
+                              std::to_string(bounds.height));
+        }
+        return outside;
+    });
+}
+
 // --- Input ---------------------------------------------------------------------------------------
 
 void GtkTestDriver::PressKey(const std::string& title, const std::string& key, const std::string& modifiers) const {
@@ -349,6 +382,18 @@ void GtkTestDriver::ClickMenuButton(const std::string& title) const {
         CollectDescendants(gtk_window_get_titlebar(window), &all);
         for (GtkWidget* widget : all) {
             if (GTK_IS_MENU_BUTTON(widget)) gtk_button_clicked(GTK_BUTTON(widget));
+        }
+    });
+}
+
+void GtkTestDriver::FocusMenuButton(const std::string& title) const {
+    Post([title] {
+        GtkWindow* window = FindWindow(title);
+        if (window == nullptr) return;
+        std::vector<GtkWidget*> all;
+        CollectDescendants(gtk_window_get_titlebar(window), &all);
+        for (GtkWidget* widget : all) {
+            if (GTK_IS_MENU_BUTTON(widget)) gtk_widget_grab_focus(widget);
         }
     });
 }

@@ -38,6 +38,9 @@ public:
     WindowState Screen() const;
     // Draws the window as it shows now into a PNG file.
     bool Screenshot(const std::string& title, const std::string& pngPath) const;
+    // The widgets shown in the window that do not lie wholly inside it, each as its type and
+    // text; the content of a scrolled area counts as inside.
+    std::vector<std::string> WidgetsOutside(const std::string& title) const;
 
     // --- Input ---------------------------------------------------------------------------------
     // A key pressed in the window, a GDK key name ("Return", "Tab", "F1", "space", "a") with
@@ -66,6 +69,8 @@ public:
     std::vector<std::string> MenuItems(const std::string& title) const;
     bool MenuShown(const std::string& title) const;
     void ClickMenuButton(const std::string& title) const;
+    // Gives the focus to the button that opens the window menu, as a screen reader may.
+    void FocusMenuButton(const std::string& title) const;
     // A key pressed in the open menu.
     void PressMenuKey(const std::string& title, const std::string& key) const;
 
