@@ -233,7 +233,9 @@ TEST_F(ScreenReader, HearsTheAboutBoxAndTheFocusComingBack) {
     ASSERT_TRUE(setup) << korvlink->Errors();
     ASSERT_TRUE(FocusWindow(kSetup));
     ASSERT_TRUE(Keys({"Tab", "Tab"}));
-    ASSERT_EQ(Focused(setup.get()), "push button 'Browse for the viewer program'");
+    // The keys reach the program, and its answer the bus, a moment after they were sent.
+    ASSERT_TRUE(WaitUntil([&] { return Focused(setup.get()) == "push button 'Browse for the viewer program'"; }))
+        << "focused: " << Focused(setup.get());
 
     ASSERT_TRUE(Keys({"F10", "a"}));
     Accessible about = Window(kAbout);
@@ -252,7 +254,8 @@ TEST_F(ScreenReader, HearsTheAboutBoxAndTheFocusComingBack) {
         "label '" + Cut("Thanks to the people who tested it on their files,") + "'",
     };
     EXPECT_EQ(Controls(about.get()), expected);
-    EXPECT_EQ(Focused(about.get()), "push button 'Nice!'");
+    EXPECT_TRUE(WaitUntil([&] { return Focused(about.get()) == "push button 'Nice!'"; }))
+        << "focused: " << Focused(about.get());
 
     ASSERT_TRUE(Keys({"Escape"}));
     EXPECT_TRUE(WaitUntil([&] { return Focused(setup.get()) == "push button 'Browse for the viewer program'"; }))
