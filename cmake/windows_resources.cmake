@@ -40,3 +40,18 @@ function(korvlink_windows_resources rc_variable)
     COMMENT "Generating the Windows resources from the resource data")
   set(${rc_variable} ${directory}/korvlink.rc PARENT_SCOPE)
 endfunction()
+
+# Sets `rc_variable` to a resource script that embeds the application manifest
+# (src/platform/win32/win32_app.manifest.in) as the one Windows reads at process start.
+function(korvlink_windows_manifest rc_variable)
+  set(directory ${CMAKE_CURRENT_BINARY_DIR}/manifest)
+  # Windows wants four numbers.
+  set(KORVLINK_MANIFEST_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+  configure_file(${PROJECT_SOURCE_DIR}/src/platform/win32/win32_app.manifest.in ${directory}/korvlink.manifest @ONLY)
+  # Resource type 24 (RT_MANIFEST), id 1 (CREATEPROCESS_MANIFEST_RESOURCE_ID).
+  file(CONFIGURE OUTPUT ${directory}/manifest.rc
+       CONTENT "1 24 \"${directory}/korvlink.manifest\"\n")
+  # The script names the manifest by path only: a changed manifest must rebuild it all the same.
+  set_source_files_properties(${directory}/manifest.rc PROPERTIES OBJECT_DEPENDS ${directory}/korvlink.manifest)
+  set(${rc_variable} ${directory}/manifest.rc PARENT_SCOPE)
+endfunction()

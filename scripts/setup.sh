@@ -19,6 +19,9 @@ for flag in "$@"; do
       # KORVLINK.EXE: the MinGW-w64 cross-build, run under Wine on an Xvfb display, its dialogs in
       # the fonts Windows draws them with (fonts-wine).
       packages+=(mingw-w64 wine wine64 fonts-wine xvfb xdotool)
+      # The 32-bit KORVLINK.EXE and the installer (a 32-bit program) run in the same Wine with
+      # Debian's wine32, of the i386 architecture.
+      packages+=(wine32:i386)
       # The Windows download's installer.
       packages+=(nsis)
       # The package judged by Debian's and the software centres' tools, its manual page by both
@@ -52,5 +55,11 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+# A package of another architecture needs that architecture added first, once.
+for package in "${missing[@]}"; do
+  if [[ "$package" == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${package##*:}"; then
+    "${sudo[@]}" dpkg --add-architecture "${package##*:}"
+  fi
+done
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,22 +1,32 @@
-; The Windows installer: KORVLINK.EXE and its help file under Program Files, and a Start-menu
-; entry that opens the setup dialog. It never registers korvlink as the shell's opener: that
-; stays the user's choice, through the setup dialog's Install button.
+; The Windows installer, for the user who runs it: no administrator rights, nothing outside that
+; user's own folders and keys. KORVLINK.EXE (the 64-bit one on 64-bit Windows, else the 32-bit
+; one), its help file, README.txt and LICENSE.txt go to %LOCALAPPDATA%\Programs\korvlink; a
+; Start-menu entry opens the setup dialog; the user's list of installed programs shows korvlink
+; with its publisher, version, icon and size. It never registers korvlink as the shell's opener:
+; that stays the user's choice, through the setup dialog's Install button. Its uninstaller
+; removes what it installed, and that registration when it names the executable being removed.
 ;
-; makensis -DNAME=korvlink -DVERSION=x.y.z -DEXE=path\KORVLINK.EXE -DEXE_NAME=KORVLINK.EXE
-;          -DHELP=path\KORVLINK.HLP -DHELP_NAME=KORVLINK.HLP -DOUTFILE=setup.exe korvlink.nsi
+; makensis -DNAME=korvlink -DVERSION=x.y.z -DPUBLISHER=... -DEXE_NAME=KORVLINK.EXE -DEXE64=path
+;          [-DEXE32=path] -DHELP=path -DHELP_NAME=KORVLINK.HLP -DREADME=path -DLICENSE=path
+;          -DOUTFILE=setup.exe korvlink.nsi
 ; windows_download.cmake passes the names and the version as CMake spells them.
 
 Unicode true
 SetCompressor /SOLID lzma
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
 !include "x64.nsh"
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\${NAME}"
-RequestExecutionLevel admin
+RequestExecutionLevel user
+InstallDir "$LOCALAPPDATA\Programs\${NAME}"
 ShowInstDetails show
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
+; What Install writes: the user's own classes, which HKEY_CLASSES_ROOT shows that user.
+!define SHELL_KEY "Software\Classes\Unknown\shell"
+!define COMMAND_KEY "${SHELL_KEY}\open\command"
 
 Page directory
 Page instfiles
@@ -24,43 +34,78 @@ UninstPage uninstConfirm
 UninstPage instfiles
 
 Function .onInit
-  SetRegView 64
+  SetShellVarContext current
 FunctionEnd
 
 Section "${NAME}"
   SetOutPath "$INSTDIR"
-  File "/oname=${EXE_NAME}" "${EXE}"
+  ${If} ${RunningX64}
+    File "/oname=${EXE_NAME}" "${EXE64}"
+  ${Else}
+!ifdef EXE32
+    File "/oname=${EXE_NAME}" "${EXE32}"
+!else
+    MessageBox MB_ICONSTOP "This copy of ${NAME} needs 64-bit Windows." /SD IDOK
+    Abort
+!endif
+  ${EndIf}
   File "/oname=${HELP_NAME}" "${HELP}"
+  File "/oname=README.txt" "${README}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   ; The Start-menu entry runs korvlink without a document: its setup dialog.
-  SetShellVarContext all
   CreateDirectory "$SMPROGRAMS\${NAME}"
   CreateShortcut "$SMPROGRAMS\${NAME}\${NAME} setup.lnk" "$INSTDIR\${EXE_NAME}" "" "$INSTDIR\${EXE_NAME}" 0
   CreateShortcut "$SMPROGRAMS\${NAME}\Uninstall ${NAME}.lnk" "$INSTDIR\Uninstall.exe"
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE_NAME}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE_NAME},0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; The size the list shows, in KB.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  IntFmt $0 "0x%08X" $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$0"
 SectionEnd
 
 Function un.onInit
-  SetRegView 64
+  SetShellVarContext current
 FunctionEnd
 
-; Removes what the installer put there. The shell registration and KORVLINK.INI belong to the
-; user's own choices and stay; the README says how to undo them.
+; Removes what the installer put there. The user's registration goes only when it names this
+; executable (as Install writes it: the path, in quotes when it holds a blank, then "%1"); one
+; that names another program stays. The settings (%APPDATA%\korvlink) are the user's and stay;
+; README.txt says how to remove them.
 Section "Uninstall"
-  SetShellVarContext all
+  ReadRegStr $0 HKCU "${COMMAND_KEY}" ""
+  ${If} $0 == '"$INSTDIR\${EXE_NAME}" "%1"'
+  ${OrIf} $0 == '$INSTDIR\${EXE_NAME} "%1"'
+    DeleteRegValue HKCU "${COMMAND_KEY}" ""
+    DeleteRegKey /ifempty HKCU "${COMMAND_KEY}"
+    DeleteRegKey /ifempty HKCU "${SHELL_KEY}\open"
+    ; Install made "open" the default verb; without its command it would name nothing.
+    ReadRegStr $1 HKCU "${SHELL_KEY}" ""
+    ${If} $1 == "open"
+      DeleteRegValue HKCU "${SHELL_KEY}" ""
+    ${EndIf}
+    DeleteRegKey /ifempty HKCU "${SHELL_KEY}"
+    DeleteRegKey /ifempty HKCU "Software\Classes\Unknown"
+  ${EndIf}
+
   Delete "$SMPROGRAMS\${NAME}\${NAME} setup.lnk"
   Delete "$SMPROGRAMS\${NAME}\Uninstall ${NAME}.lnk"
   RMDir "$SMPROGRAMS\${NAME}"
   Delete "$INSTDIR\${EXE_NAME}"
   Delete "$INSTDIR\${HELP_NAME}"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
-# The Windows download as a user gets it: the zip unpacked into a fresh folder, and the
-# executable from it run under Wine through the launcher's whole driver.
-#   windows_download_test.sh ZIP SETUP_EXE_OR_EMPTY SESSION_SCRIPT SESSION_STATE DRIVER RECORDER_W
+# The Windows download as a user gets it: the zip unpacked into a fresh folder, its files there,
+# its executables stripped, and each executable from it run under Wine through the launcher's
+# whole driver of its bitness (the 32-bit one where it is built and 32-bit Wine is installed).
+#   windows_download_test.sh ZIP OBJDUMP SESSION_SCRIPT SESSION_STATE DRIVER64 RECORDER64_W
+#                            [DRIVER32 RECORDER32_W]
 set -euo pipefail
-zip=$1 setup=$2 session=$3 state=$4 driver=$5 recorder=$6
+zip=$1 objdump=$2 session=$3 state=$4 driver64=$5 recorder64=$6 driver32=${7:-} recorder32=${8:-}
 work=$(mktemp -d /tmp/korvlink-zip-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "windows_download_test: $*" >&2; exit 1; }
 
 (cd "$work" && cmake -E tar xf "$zip")
 folder=$(ls -d "$work"/korvlink-*)
-for file in x64/KORVLINK.EXE x64/KORVLINK.HLP; do
+for file in README.txt LICENSE.txt x64/KORVLINK.EXE x64/KORVLINK.HLP; do
   [[ -s "$folder/$file" ]] || fail "the zip has no $file"
 done
-# The 32-bit executable is only built (there is no 32-bit Wine here); it must sit with its help file.
+# Texts for Windows' own editors: every line ends in CR LF.
+for text in README.txt LICENSE.txt; do
+  if grep -q $'[^\r]$' "$folder/$text"; then fail "$text has a line that does not end in CR LF"; fi
+done
 if [[ -e "$folder/x86/KORVLINK.EXE" && ! -s "$folder/x86/KORVLINK.HLP" ]]; then
   fail "x86/KORVLINK.EXE has no help file beside it"
 fi
-if [[ -n "$setup" ]]; then
-  [[ "$(head -c 2 "$setup")" == MZ ]] || fail "the installer is not a Windows program"
-fi
+for exe in "$folder"/x*/KORVLINK.EXE; do
+  if "$objdump" -h "$exe" | grep -q '\.debug'; then fail "${exe#"$folder"/} carries debugging information"; fi
+  if "$objdump" -t "$exe" | grep -q '^\['; then fail "${exe#"$folder"/} carries symbols"; fi
+done
 
-exe="Z:$(tr / '\\' <<<"$folder/x64/KORVLINK.EXE")"
-bash "$session" run "$state" "$driver" "$exe" "$recorder"
+winpath() { echo "Z:$(tr / '\\' <<<"$1")"; }
+bash "$session" run "$state" "$driver64" "$(winpath "$folder/x64/KORVLINK.EXE")" "$recorder64"
+if [[ -n "$driver32" ]]; then
+  bash "$session" run "$state" "$driver32" "$(winpath "$folder/x86/KORVLINK.EXE")" "$recorder32"
+fi

@@ -46,8 +46,9 @@ ENV
   source "$state/env"
   "$wineserver" -p </dev/null >/dev/null 2>&1
   # Wine: without a window manager, every window that closes waits two seconds for one; a
-  # virtual desktop has none to wait for. The first program also creates the prefix.
-  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="1024x768"\r\n' \
+  # virtual desktop has none to wait for. The first program also creates the prefix. Windows
+  # always has the user's own classes key (its own hive); a new prefix has not.
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"="Default"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n"Default"="1024x768"\r\n\r\n[HKEY_CURRENT_USER\\Software\\Classes]\r\n' \
     >"$state/desktop.reg"
   # Creating the prefix can make the first program fail now and then: try up to three times.
   local tries=0

@@ -39,23 +39,45 @@ std::string WithCrLf(const std::string& text) {
     return converted;
 }
 
-// The help text keeps columns aligned with blanks, so it is shown in a fixed-pitch font.
-HFONT HelpFont() {
-    static const HFONT font = [] {
-        const HDC screen = GetDC(nullptr);
-        const int height = -MulDiv(9, GetDeviceCaps(screen, LOGPIXELSY), 72);
-        ReleaseDC(nullptr, screen);
-        return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
-    }();
-    return font;
+// The screen's scale as Windows gives it to a DPI-aware program: the main screen's pixels per
+// inch (96 at 100 %).
+int ScreenDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
 }
 
-// The outer size of a window whose text field shows kColumns by kRows characters, kept inside
-// the work area.
-SIZE HelpWindowSize(DWORD style, DWORD exStyle) {
+// The help text keeps columns aligned with blanks, so it is shown in a fixed-pitch font: 9 points
+// at `dpi`.
+HFONT CreateHelpFont(int dpi) {
+    return CreateFontA(-MulDiv(9, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
+}
+
+// The text field's font and its margins of 6 pixels at 100 %.
+void UseFont(HWND text, HFONT font, int dpi) {
+    SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const int margin = MulDiv(6, dpi, 96);
+    SendMessageA(text, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+}
+
+// The text field's keys before the field's own handling: Escape closes the window, as it closes
+// the help window on Linux.
+LRESULT CALLBACK HelpTextProcedure(HWND text, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto fieldProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(text, GWLP_USERDATA));
+    if (wParam == VK_ESCAPE && (message == WM_KEYDOWN || message == WM_CHAR)) {
+        if (message == WM_KEYDOWN) PostMessageA(GetParent(text), WM_CLOSE, 0, 0);
+        return 0;
+    }
+    return CallWindowProcA(fieldProcedure, text, message, wParam, lParam);
+}
+
+// The outer size of a window whose text field shows kColumns by kRows characters in `font`, kept
+// inside the work area.
+SIZE HelpWindowSize(HFONT font, DWORD style, DWORD exStyle) {
     const HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, HelpFont());
+    const HGDIOBJ previous = SelectObject(screen, font);
     TEXTMETRICA metrics = {};
     GetTextMetricsA(screen, &metrics);
     SelectObject(screen, previous);
@@ -76,6 +98,10 @@ SIZE HelpWindowSize(DWORD style, DWORD exStyle) {
 // The window's procedure, with access to the Win32HelpWindow that made it.
 class Win32HelpWindowProcedure {
 public:
+    static Win32HelpWindow* Owner(HWND window) {
+        return reinterpret_cast<Win32HelpWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    }
+
     static LRESULT CALLBACK Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
             case WM_NCCREATE: {
@@ -90,8 +116,23 @@ public:
                     window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)), GetModuleHandleA(nullptr),
                     nullptr);
                 if (text == nullptr) return -1;
-                SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(HelpFont()), FALSE);
-                SendMessageA(text, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(6, 6));
+                SetWindowLongPtrA(text, GWLP_USERDATA, SetWindowLongPtrA(text, GWLP_WNDPROC,
+                                                                         reinterpret_cast<LONG_PTR>(HelpTextProcedure)));
+                UseFont(text, static_cast<HFONT>(Owner(window)->m_font), ScreenDpi());
+                return 0;
+            }
+            case WM_DPICHANGED: {
+                // Moved to a screen of another scale (per-monitor DPI awareness): the text is
+                // drawn at the new scale, in the size Windows suggests for it.
+                Win32HelpWindow* owner = Owner(window);
+                const int dpi = HIWORD(wParam);
+                const HFONT font = CreateHelpFont(dpi);
+                UseFont(GetDlgItem(window, kTextId), font, dpi);
+                DeleteObject(static_cast<HFONT>(owner->m_font));
+                owner->m_font = font;
+                const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+                SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
                 return 0;
             }
             case WM_SIZE:
@@ -107,8 +148,10 @@ public:
                 return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
             case WM_NCDESTROY:
                 // Closed by the user or by HELP_QUIT: the next request opens a new window.
-                if (auto* owner = reinterpret_cast<Win32HelpWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA))) {
+                if (Win32HelpWindow* owner = Owner(window)) {
                     owner->m_window = nullptr;
+                    DeleteObject(static_cast<HFONT>(owner->m_font));
+                    owner->m_font = nullptr;
                 }
                 break;
             default:
@@ -141,11 +184,16 @@ bool Win32HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic
             if (RegisterClassExA(&windowClass) == 0) return false;
         }
         const DWORD style = WS_OVERLAPPEDWINDOW;
-        const SIZE size = HelpWindowSize(style, 0);
+        m_font = CreateHelpFont(ScreenDpi());
+        const SIZE size = HelpWindowSize(static_cast<HFONT>(m_font), style, 0);
         // No owner: a modal dialog disables its owner, and help must stay usable beside it.
         window = CreateWindowExA(0, kWindowClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr,
                                  nullptr, instance, this);
-        if (window == nullptr) return false;
+        if (window == nullptr) {
+            DeleteObject(static_cast<HFONT>(m_font));
+            m_font = nullptr;
+            return false;
+        }
         m_window = window;
         if (m_icon != nullptr) {
             const LPARAM icon = reinterpret_cast<LPARAM>(const_cast<void*>(m_icon));

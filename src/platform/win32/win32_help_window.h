@@ -3,6 +3,8 @@
 // Our help engine's window on Windows: one top-level window that shows one topic of a help file
 // (platform/common/help_file.h) in a read-only text field, titled with the topic's title.
 // It has no owner, so it stays usable while a modal dialog disables the program's other windows.
+// Escape closes it. Its text is drawn for the scale of the screen it is on, and drawn anew when
+// it moves to a screen of another scale.
 
 #include <string>
 
@@ -31,4 +33,6 @@ private:
 
     WindowHandle m_window = nullptr;
     IconHandle m_icon = nullptr;
+    // The text's font, for the window's present scale; the window's while it is open.
+    void* m_font = nullptr;
 };

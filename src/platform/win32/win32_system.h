@@ -1,8 +1,10 @@
 #pragma once
 
-// The real Windows services behind System, on the 8-bit (A) entry points: the process command
-// line, private profile files in the Windows directory, GetFullPathName + GetVolumeInformation
-// + FindFirstFile for presence, and WinExec for starting programs.
+// The real Windows services behind System. Texts are in the process's ANSI code page, which the
+// application manifest makes UTF-8 (Windows 10 1903 and later), so the 8-bit (A) entry points
+// carry every character a name can hold. Where they cannot serve, the wide (W) ones are used:
+// file names of any length (the presence test, the start, the settings files), with no name
+// ever matched as a pattern.
 
 #include <string>
 
@@ -15,20 +17,37 @@ public:
     void QuietCriticalErrors() override;
     PathStyle Style() const override { return PathStyle::kWindows; }
 
-    // The file name goes to the profile functions bare, so Windows keeps the file in the
-    // Windows directory.
+    // `fileName` (KORVLINK.INI) is looked for in the user's own settings folder, then where
+    // earlier versions kept it (win32_settings_files.h says where, and in which order), key by
+    // key. A value that is not UTF-8 was saved in the system's ANSI code page by an earlier
+    // version and is read in that code page.
     std::string ReadProfileText(const std::string& fileName, const std::string& section,
                                 const std::string& key, const std::string& defaultValue) override;
+    // Writes the user's own file, %APPDATA%\korvlink\<fileName>, which any user can write: only
+    // the key's line changes, and the file is replaced whole (a temporary beside it, flushed,
+    // then moved over it), so it is never left torn. A failure names the file with
+    // FormatMessage's words.
     WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
                                  const std::string& key, const std::string& value) override;
 
+    // Present: the volume answers (GetVolumeInformationW on the full path's root) and the full
+    // path, in its extended-length form, names an entry (GetFileAttributesExW, which expands no
+    // wildcards: '*' and '?' name nothing).
     bool PathIsPresent(const std::string& path) override;
     bool FileNamesIgnoreCase() const override { return true; }
+    // None under UTF-8; the code page's own where the manifest is not honoured.
     IsLeadByteFn LeadBytes() const override;
 
+    // CreateProcessW of the launched command line, shown normally, as WinExec would start it
+    // (WinExec is limited to the ANSI code page and to short paths): above 31 when started,
+    // else WinExec's code for the system's error.
     int StartProgram(const std::string& command, const std::string& document) override;
     bool IsHandedBack(const std::string& document) const override;
 
-    // A failure names the key "HKEY_CLASSES_ROOT\<keyPath>" and gives FormatMessage's words.
+    // Writes HKEY_CURRENT_USER\Software\Classes\<keyPath>, which a standard user may write and
+    // which HKEY_CLASSES_ROOT shows that user before the machine's own classes. Where keyPath is
+    // a verb's command ("<class>\shell\<verb>\command"), the verb is also made the one Explorer
+    // runs on a double-click: the default value of "<class>\shell" (Windows gives Unknown\shell
+    // "openas", the "Open with" dialog). A failure names the key with FormatMessage's words.
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 };

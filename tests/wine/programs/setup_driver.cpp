@@ -1,17 +1,17 @@
 // Drives KORVLINK.EXE's setup mode as a user would: starts it without a document, reads and sets
 // its fields by control id, presses its buttons, answers its boxes, types keys, opens the About
-// box from the window menu, and checks KORVLINK.INI in the Windows directory, the registry value
-// Install writes, the help window and the file-open dialog. It follows commands from the dialog
-// to the started program (the recorder, copied where the commands name it), with a decoy at
-// C:\Apps.exe that a command which lost its quotes would start; and it checks what the user is
-// told when a save fails. Every run is held in a job, so that nothing outlives a failed case.
-// With a third argument it saves pictures of the setup dialog, the About box and the help
+// box from the window menu, and checks the user's KORVLINK.INI (%APPDATA%\korvlink), the user's
+// registry keys Install writes, the help window and the file-open dialog. It follows commands
+// from the dialog to the started program (the recorder, copied where the commands name it), with
+// a decoy at C:\Apps.exe that a command which lost its quotes would start; and it checks what the
+// user is told when a save fails. Every run is held in a job, so that nothing outlives a failed
+// case. With a third argument it saves pictures of the setup dialog, the About box and the help
 // window there.
 //
 //   korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]
-//   korvlink_setup_driver --windows-read-only KORVLINK.EXE
-//       only the save into a Windows directory that cannot be written (mounted read-only by the
-//       caller), as for a standard user; KORVLINK.INI is there already.
+//   korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE
+//       a standard user's setup: the Windows directory cannot be written (mounted read-only by
+//       the caller) and holds an earlier version's KORVLINK.INI.
 
 #include <cstdlib>
 #include <functional>
@@ -32,7 +32,10 @@ constexpr ULONGLONG kWaitMs = 20000;
 constexpr char kSetupCaption[] = "Korvo Explorer extension";
 constexpr char kAboutCaption[] = "About Korvo Explorer extension";
 constexpr char kDialogClass[] = "#32770";
-constexpr char kCommandKey[] = "Unknown\\shell\\open\\command";
+// The user's own classes, which HKEY_CLASSES_ROOT shows them (Wine's does not: they are read
+// here); Install writes the verb's command and makes it the default verb.
+constexpr char kCommandKey[] = "Software\\Classes\\Unknown\\shell\\open\\command";
+constexpr char kShellKey[] = "Software\\Classes\\Unknown\\shell";
 constexpr char kBinWithBlank[] = "C:\\Korv Bin";
 constexpr unsigned long kSetupTopic = 131174;
 constexpr unsigned long kAboutTopic = 131172;
@@ -152,9 +155,10 @@ bool Inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
-std::optional<std::string> RegisteredCommand() {
+// The default value of HKEY_CURRENT_USER\<subKey>, if there is one.
+std::optional<std::string> UserDefaultValue(const char* subKey) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kCommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
     DWORD type = 0, size = 0;
     std::optional<std::string> value;
     if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ) {
@@ -168,6 +172,19 @@ std::optional<std::string> RegisteredCommand() {
     return value;
 }
 
+std::optional<std::string> RegisteredCommand() { return UserDefaultValue(kCommandKey); }
+std::optional<std::string> DefaultVerb() { return UserDefaultValue(kShellKey); }
+
+// Removes what Install writes.
+void Unregister() {
+    RegDeleteKeyA(HKEY_CURRENT_USER, kCommandKey);
+    HKEY shell = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellKey, 0, KEY_SET_VALUE, &shell) == ERROR_SUCCESS) {
+        RegDeleteValueA(shell, nullptr);
+        RegCloseKey(shell);
+    }
+}
+
 // What Install registers for KORVLINK.EXE at `exe`: its path, in quotes when it holds a blank.
 std::string Registration(const std::string& exe) {
     return (exe.find(' ') != std::string::npos ? "\"" + exe + "\"" : exe) + " \"%1\"";
@@ -175,7 +192,7 @@ std::string Registration(const std::string& exe) {
 
 std::optional<FILETIME> CommandKeyWriteTime() {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kCommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kCommandKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
     FILETIME written = {};
     const LONG result = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                          nullptr, nullptr, &written);
@@ -304,26 +321,57 @@ public:
         return m_checks.ExitCode();
     }
 
-    // A standard user's Windows directory: KORVLINK.INI cannot be written, the registry can.
+    // A standard user's setup: the Windows directory cannot be written, and holds the settings an
+    // earlier version saved there. Setup shows them, OK saves into the user's own file, Install
+    // writes the user's own keys, and the next document opens with what was saved.
     int RunReadOnlyWindows() {
         DestroyWindow(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
-        m_checks.Context("a Windows directory that cannot be written");
+        m_checks.Context("a standard user");
         const std::string probe = WindowsDirectory() + "\\korvlink-probe.txt";
         if (WriteWholeFile(probe, "x")) {
             DeleteFileA(probe.c_str());
             m_checks.Fail("the Windows directory can be written: nothing to check");
             return m_checks.ExitCode();
         }
-        const DWORD refused = GetLastError();
-        const std::optional<std::string> before = ReadWholeFile(m_profile);
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, kCommandKey);
-        const std::string message = InstallOkAndTheMessage(m_exe, 1);
-        m_checks.Equal("the message", message, std::string(kCouldNotSave) + m_profile + ": " + SystemWords(refused));
-        m_checks.Equal("KORVLINK.INI is left as it was", ReadWholeFile(m_profile).value_or("(none)"),
-                       before.value_or("(none)"));
-        m_checks.Equal("the registry is written all the same", RegisteredCommand().value_or("(none)"),
-                       Registration(m_exe));
-        std::printf("setup mode, read-only Windows directory: %d failure(s)\n", m_checks.Failures());
+        const std::optional<std::string> old = ReadWholeFile(WindowsSettingsFile());
+        PutFile(m_profile, std::nullopt);
+        Unregister();
+
+        SetupRun run(m_exe);
+        const HWND dialog = SetupDialog(run);
+        if (dialog == nullptr) return m_checks.ExitCode();
+        m_checks.Equal("the emulator the Windows directory's file holds", ItemText(dialog, IDC_EMULATOR_PATH),
+                       std::string("old"));
+        m_checks.Equal("the viewer it holds", ItemText(dialog, IDC_VIEWER_PATH), std::string("old viewer"));
+        const std::string emulator = "\"" + m_recorder + "\" emulator", viewer = "\"" + m_recorder + "\" viewer";
+        Type(dialog, IDC_EMULATOR_PATH, emulator);
+        Type(dialog, IDC_VIEWER_PATH, viewer);
+        if (!InstallShowsItsInformation(run, dialog)) return m_checks.ExitCode();
+        Press(dialog, IDOK);
+        m_checks.True("OK saves without a message: KORVLINK.EXE ended with 0 (" + run.State() + ")", run.EndedWell());
+        m_checks.Equal("the user's KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"), Profile(emulator, viewer));
+        m_checks.Equal("the Windows directory's is left as it was", ReadWholeFile(WindowsSettingsFile()).value_or("(none)"),
+                       old.value_or("(none)"));
+        m_checks.Equal("Install wrote the user's registration", RegisteredCommand().value_or("(none)"), Registration(m_exe));
+        m_checks.Equal("and made it the default verb", DefaultVerb().value_or("(none)"), std::string("open"));
+
+        // The next double-click opens the document with what was saved.
+        const std::string folder = "C:\\Standard User Docs";
+        for (const char* name : {"Report", "%Report"}) PutFile(folder + "\\" + name, std::string("x"));
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        const std::string recorded = std::string(temp) + "korvlink-standard-user.txt";
+        DeleteFileA(recorded.c_str());
+        SetEnvironmentVariableA("RECORDER_OUT", recorded.c_str());
+        SetupRun launch(m_exe, "\"" + folder + "\\Report\"");
+        m_checks.True("the launcher ended with 0", launch.EndedWell());
+        std::optional<Recorded> seen;
+        WaitFor([&] { return (seen = ReadRecorded(recorded)).has_value(); });
+        m_checks.Equal("the saved emulator started on the document", seen ? seen->wideCommandLine : std::string("(none)"),
+                       emulator + " \"c:\\standard user docs\\report\"");
+        PutFile(m_profile, std::nullopt);
+        Unregister();
+        std::printf("setup mode as a standard user: %d failure(s)\n", m_checks.Failures());
         return m_checks.ExitCode();
     }
 
@@ -331,14 +379,13 @@ private:
     std::string Profile(const std::string& emulator, const std::string& viewer) const {
         return "[Setup]\r\nKorvo path=" + emulator + "\r\nViewer path=" + viewer + "\r\n";
     }
+    // A case with the user's KORVLINK.INI holding `profile` (none: no file) and no other
+    // settings file, and nothing registered.
     void Begin(const std::string& name, const std::optional<std::string>& profile) {
         m_checks.Context(name);
-        if (profile) {
-            WriteWholeFile(m_profile, *profile);
-        } else {
-            DeleteFileA(m_profile.c_str());
-        }
-        RegDeleteKeyA(HKEY_CLASSES_ROOT, kCommandKey);
+        m_checks.True("put the settings", PutFile(m_profile, profile) && PutFile(VirtualStoreSettingsFile(), std::nullopt) &&
+                                              PutFile(WindowsSettingsFile(), std::nullopt));
+        Unregister();
     }
     HWND SetupDialog(const SetupRun& run) {
         const HWND dialog = run.WaitForWindow(kDialogClass, kSetupCaption);
@@ -348,6 +395,7 @@ private:
     void CheckNothingWritten(const std::optional<std::string>& profile) {
         m_checks.Equal("KORVLINK.INI afterwards", ReadWholeFile(m_profile).value_or("(none)"), profile.value_or("(none)"));
         m_checks.Equal("registry afterwards", RegisteredCommand().value_or("(none)"), std::string("(none)"));
+        m_checks.Equal("default verb afterwards", DefaultVerb().value_or("(none)"), std::string("(none)"));
     }
     // The help window shows `topic` of the help file beside KORVLINK.EXE, line breaks as CR LF.
     void CheckHelpShows(const SetupRun& run, unsigned long topic) {
@@ -391,7 +439,7 @@ private:
     bool BrowseEmulator(const SetupRun& run, HWND dialog, const std::string& typed) {
         return Browse(run, dialog, IDC_BROWSE_EMULATOR, typed);
     }
-    // The same with the "..." button `button`.
+    // The same with the "..." button `button`; `typed` is UTF-8.
     bool Browse(const SetupRun& run, HWND dialog, int button, const std::string& typed) {
         Press(dialog, button);
         const HWND files = run.WaitForDialogOwnedBy(dialog);
@@ -399,7 +447,7 @@ private:
         m_checks.True("the setup dialog is disabled meanwhile", IsWindowEnabled(dialog) == FALSE);
         const HWND nameField = GetDlgItem(files, kFileNameCombo) != nullptr ? GetDlgItem(files, kFileNameCombo)
                                                                              : GetDlgItem(files, kFileNameEdit);
-        SendMessageA(nameField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        SendMessageW(nameField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf16(typed).c_str()));
         Press(files, IDOK);
         return m_checks.True("the file dialog closes and the setup dialog is enabled again",
                              WaitFor([&] { return !IsWindow(files) && IsWindowEnabled(dialog) != FALSE; }));
@@ -486,6 +534,7 @@ private:
         m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
                        Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
         m_checks.Equal("registry", RegisteredCommand().value_or("(none)"), "\"" + exe + "\" \"%1\"");
+        m_checks.Equal("the default verb", DefaultVerb().value_or("(none)"), std::string("open"));
         const std::optional<FILETIME> registered = CommandKeyWriteTime();
         const std::optional<FILETIME> saved = FileWriteTime(m_profile);
         m_checks.True("the registry is written after the profile",
@@ -542,9 +591,9 @@ private:
     // A folder where KORVLINK.INI would be; a volatile key where the command's key would be
     // created, under which a lasting key cannot be.
     void FailedSavesAreNamedInOneMessage() {
-        const std::string openKey = "Unknown\\shell\\open";
+        const std::string openKey = "Software\\Classes\\Unknown\\shell\\open";
         const std::string profileLine = kCouldNotSave + m_profile + ": " + SystemWords(ERROR_ACCESS_DENIED);
-        const std::string keyLine = std::string(kCouldNotSave) + "HKEY_CLASSES_ROOT\\" + kCommandKey + ": " +
+        const std::string keyLine = std::string(kCouldNotSave) + "HKEY_CURRENT_USER\\" + kCommandKey + ": " +
                                     SystemWords(ERROR_CHILD_MUST_BE_VOLATILE);
         const std::string command = Registration(m_exe);
         struct Row {
@@ -559,11 +608,15 @@ private:
         };
         for (const Row& row : rows) {
             Begin(std::string("failed save: ") + row.name, std::nullopt);
-            RegDeleteTreeA(HKEY_CLASSES_ROOT, openKey.c_str());
-            if (row.profileBlocked) CreateDirectoryA(m_profile.c_str(), nullptr);
+            RegDeleteTreeA(HKEY_CURRENT_USER, openKey.c_str());
+            if (row.profileBlocked) MakeFolders(m_profile);
             if (row.keyBlocked) {
+                // Only the verb's key is volatile: a key created volatile makes every missing key
+                // on its path volatile too, and those must outlast the case.
                 HKEY key = nullptr;
-                RegCreateKeyExA(HKEY_CLASSES_ROOT, openKey.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                RegCreateKeyExA(HKEY_CURRENT_USER, kShellKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+                RegCloseKey(key);
+                RegCreateKeyExA(HKEY_CURRENT_USER, openKey.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
                                 nullptr, &key, nullptr);
                 RegCloseKey(key);
             }
@@ -573,8 +626,10 @@ private:
                                               : Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
             m_checks.Equal("registry", RegisteredCommand().value_or("(none)"),
                            row.keyBlocked ? std::string("(none)") : command);
+            m_checks.Equal("no default verb without its command", DefaultVerb().value_or("(none)"),
+                           row.keyBlocked ? std::string("(none)") : std::string("open"));
             RemoveDirectoryA(m_profile.c_str());
-            RegDeleteTreeA(HKEY_CLASSES_ROOT, openKey.c_str());
+            RegDeleteTreeA(HKEY_CURRENT_USER, openKey.c_str());
         }
     }
 
@@ -585,26 +640,33 @@ private:
         std::string profile;                              // KORVLINK.INI before setup
         std::function<bool(const SetupRun&, HWND)> act;   // what the user does before OK; false: failed
         bool companion;                                   // the emulator starts, else the viewer
-        std::string module;                               // the program that must run
-        std::vector<std::string> argv;                    // its argv, less the document
+        std::string module;                               // the program that must run, in UTF-8
+        // Its argv less the document, as its runtime splits it in its ANSI code page; none: its
+        // command line is the program's path and the quoted document (a name that code page
+        // cannot hold).
+        std::vector<std::string> argv;
     };
 
     // Each way a command comes into the dialog, then OK; setup once more with OK alone; then a
     // document opened. What starts must be what the user chose, and never the decoy.
     void WhatStartsIsWhatTheUserChose() {
         const std::string apps = "C:\\Apps Dir\\rec.exe", decoy = "C:\\Apps.exe", bin = "C:\\Bin\\rec.exe";
-        const std::string ansi = "C:\\\xC9" "diteur\\rec.exe";
+        // C:\Éditeur in the ANSI code page (as an earlier version saved it, or an editor in that
+        // code page), and a folder named in Cyrillic, C:\Программы, which that code page has no
+        // letters for.
+        const std::string ansi = "C:\\\xC9" "diteur\\rec.exe", accented = "C:\\\u00c9diteur\\rec.exe";
+        const std::string cyrillic = "C:\\\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u043c\u044b\\rec.exe";
         // A copy of KORVLINK.EXE in a folder of its own: WinExec finds a program named without a
         // path beside it first, so the preset Notepad.exe is a recorder there.
         const std::string exe = std::string(kBinWithBlank) + "\\KORVLINK.EXE";
         const std::string preset = std::string(kBinWithBlank) + "\\Notepad.exe";
         CopyFileA(m_exe.c_str(), exe.c_str(), FALSE);
-        for (const char* folder : {"C:\\Apps Dir", "C:\\Bin", "C:\\\xC9" "diteur", "C:\\Trip Docs"}) {
-            CreateDirectoryA(folder, nullptr);
+        for (const std::string& copy : {apps, decoy, bin, accented, cyrillic, preset}) {
+            MakeFolders(copy.substr(0, copy.rfind('\\')));
+            m_checks.True("copied the recorder to " + Shown(copy),
+                          CopyFileW(Utf16(m_recorder).c_str(), Utf16(copy).c_str(), FALSE) != FALSE);
         }
-        for (const std::string& copy : {apps, decoy, bin, ansi, preset}) {
-            m_checks.True("copied the recorder to " + Shown(copy), CopyFileA(m_recorder.c_str(), copy.c_str(), FALSE) != FALSE);
-        }
+        MakeFolders("C:\\Trip Docs");
         for (const char* name : {"Report", "%Report", "Letter"}) WriteWholeFile(std::string("C:\\Trip Docs\\") + name, "x");
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
@@ -640,7 +702,10 @@ private:
             {"written by hand, quotes around the whole value", Profile("x", "\"" + bin + " -v\""), nothing, false, bin,
              {bin, "-v"}},
             {"written by hand, quotes inside", Profile("\"" + apps + "\" -k", "x"), nothing, true, apps, {apps, "-k"}},
-            {"bytes of the ANSI code page", Profile("x", ansi), nothing, false, ansi, {ansi}},
+            {"bytes of the ANSI code page", Profile("x", ansi), nothing, false, accented, {ansi}},
+            {"browsed in a folder named in Cyrillic", Profile("x", "Wordpad.exe"),
+             [&](const SetupRun& run, HWND dialog) { return Browse(run, dialog, IDC_BROWSE_VIEWER, cyrillic); }, false,
+             cyrillic, {}},
         };
         for (const RoundTripRow& row : rows) {
             Begin("round trip: " + std::string(row.name), row.profile.empty() ? std::nullopt : std::optional(row.profile));
@@ -662,10 +727,14 @@ private:
             std::optional<Recorded> seen;
             WaitFor([&] { return (seen = ReadRecorded(recorded)).has_value(); });
             if (!m_checks.True("a program started", seen.has_value())) continue;
-            std::vector<std::string> argv = row.argv;
-            argv.push_back(document);
-            m_checks.Equal("the program that ran", seen->module, row.module);
-            m_checks.Equal("its argv", seen->argv, argv);
+            m_checks.Equal("the program that ran", seen->wideModule, row.module);
+            if (row.argv.empty()) {
+                m_checks.Equal("its command line", seen->wideCommandLine, row.module + " \"" + document + "\"");
+            } else {
+                std::vector<std::string> argv = row.argv;
+                argv.push_back(document);
+                m_checks.Equal("its argv", seen->argv, argv);
+            }
         }
     }
 
@@ -725,7 +794,13 @@ private:
 
         Press(dialog, ID_HELP);
         CheckHelpShows(run, kSetupTopic);
-        if (const HWND shown = run.HelpWindow()) Screenshot(shown, "windows-help.png");
+        if (const HWND shown = run.HelpWindow()) {
+            Screenshot(shown, "windows-help.png");
+            if (m_checks.True("the help window comes to the front", BringToFront(shown))) {
+                PressKey(VK_ESCAPE);
+                m_checks.True("Escape closes the help window", WaitFor([&] { return !IsWindow(shown); }));
+            }
+        }
 
         // Near the corner of the screen, the About box is moved inside the work area.
         const RECT work = WorkArea();
@@ -748,17 +823,19 @@ private:
     std::string m_recorder;
     std::string m_screenshots;
     std::string m_helpFile;
-    std::string m_profile = WindowsDirectory() + "\\KORVLINK.INI";
+    std::string m_profile = UserSettingsFile();
     Checks m_checks;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--windows-read-only") return SetupTests(argv[2], "", "").RunReadOnlyWindows();
+    if (argc == 4 && std::string(argv[1]) == "--windows-read-only") {
+        return SetupTests(argv[2], argv[3], "").RunReadOnlyWindows();
+    }
     if (argc != 3 && argc != 4) {
         std::printf("usage: korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]\n"
-                    "       korvlink_setup_driver --windows-read-only KORVLINK.EXE\n");
+                    "       korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE\n");
         return 2;
     }
     return SetupTests(argv[1], argv[2], argc == 4 ? argv[3] : "").Run();

@@ -1,6 +1,6 @@
 // Win32System on the real Windows API, where KORVLINK.EXE's launcher mode does not reach it or
-// reaches only one path: profile writes, the presence probe's cases, and the marker around a
-// program start.
+// reaches only one path: profile writes into the user's settings folder, the presence probe's
+// cases, and the marker around a program start.
 //
 //   korvlink_win32_system_check RECORDER.EXE
 
@@ -12,10 +12,15 @@ namespace {
 
 constexpr const char kProfile[] = "KORVCHECK.INI";
 
+// The file a profile name is written to: in the user's own settings folder.
+std::string UserFile(const std::string& name) {
+    return EnvironmentValue("APPDATA").value_or("(no APPDATA)") + "\\korvlink\\" + name;
+}
+
 void CheckProfile(Win32System& system, Checks& checks) {
     checks.Context("profile");
-    const std::string file = WindowsDirectory() + "\\" + kProfile;
-    DeleteFileA(file.c_str());
+    const std::string file = UserFile(kProfile);
+    PutFile(file, std::nullopt);
     checks.True("a write", system.WriteProfileText(kProfile, "Setup", "Korvo path", "emu\r\n[Evil]\nx=1").Written());
     const std::string written = "[Setup]\r\nKorvo path=emu  [Evil] x=1\r\n";
     checks.Equal("line breaks in a value are written as blanks", ReadWholeFile(file).value_or(""), written);
@@ -42,28 +47,47 @@ std::string Failures(const WriteResult& result) {
 // A write that fails names the file or key with the system's words for the cause.
 void CheckFailedWrites(Win32System& system, Checks& checks) {
     checks.Context("failed writes");
-    const std::string folder = WindowsDirectory() + "\\KORVFOLDER.INI";
-    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string folder = UserFile("KORVFOLDER.INI");
+    MakeFolders(folder);
     checks.Equal("a folder in the profile file's place",
                  Failures(system.WriteProfileText("KORVFOLDER.INI", "Setup", "Korvo path", "x")),
                  folder + ": " + SystemWords(ERROR_ACCESS_DENIED) + "\n");
     RemoveDirectoryA(folder.c_str());
 
-    // Under a volatile key, a key that lasts cannot be created.
+    const std::string readOnly = UserFile("KORVREADONLY.INI");
+    PutFile(readOnly, std::string("[Setup]\r\nKorvo path=old\r\n"));
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    checks.Equal("a read-only file", Failures(system.WriteProfileText("KORVREADONLY.INI", "Setup", "Korvo path", "x")),
+                 readOnly + ": " + SystemWords(ERROR_ACCESS_DENIED) + "\n");
+    checks.Equal("is left as it was", ReadWholeFile(readOnly).value_or(""), std::string("[Setup]\r\nKorvo path=old\r\n"));
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(readOnly.c_str());
+
+    // Under a volatile key, a key that lasts cannot be created. (The keys above it must last:
+    // a key created volatile makes every missing key on its path volatile too.)
+    const char* classes = "Software\\Classes\\KorvlinkCheck";
     HKEY parent = nullptr;
-    RegCreateKeyExA(HKEY_CLASSES_ROOT, "KorvlinkCheck", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                    &parent, nullptr);
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &parent, nullptr);
+    RegCloseKey(parent);
+    RegCreateKeyExA(HKEY_CURRENT_USER, classes, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &parent, nullptr);
     RegCloseKey(parent);
     checks.Equal("a key that cannot be created",
                  Failures(system.WriteShellOpenCommand("KorvlinkCheck\\command", "x \"%1\"")),
-                 "HKEY_CLASSES_ROOT\\KorvlinkCheck\\command: " + SystemWords(ERROR_CHILD_MUST_BE_VOLATILE) + "\n");
-    RegDeleteKeyA(HKEY_CLASSES_ROOT, "KorvlinkCheck");
+                 "HKEY_CURRENT_USER\\Software\\Classes\\KorvlinkCheck\\command: " +
+                     SystemWords(ERROR_CHILD_MUST_BE_VOLATILE) + "\n");
+    RegDeleteKeyA(HKEY_CURRENT_USER, classes);
 }
 
 void CheckPresence(Win32System& system, Checks& checks) {
     checks.Context("presence");
     const std::string windows = WindowsDirectory();
     SetCurrentDirectoryA(windows.c_str());
+    PutFile(windows + "\\" + kProfile, std::string("x"));
+    // Longer than MAX_PATH: 300 characters.
+    const std::string longFolder = "C:\\korvcheck-long\\" + std::string(120, 'd') + "\\" + std::string(120, 'e');
+    const std::string longFile = longFolder + "\\" + std::string(300 - longFolder.size() - 1, 'f');
+    MakeFolders(longFolder);
+    checks.True("made a file with a path of 300 characters", WriteWholeFile(longFile, "x"));
     struct Row {
         std::string path;
         bool present;
@@ -73,7 +97,11 @@ void CheckPresence(Win32System& system, Checks& checks) {
         {"c:\\WINDOWS\\korvcheck.ini", true},
         {kProfile, true},  // relative to the current directory
         {windows, true},   // a directory
-        {windows + "\\KORVCHECK.*", true},  // a wildcard matches as a directory search does
+        {"C:\\", true},   // a drive's root
+        {longFile, true},
+        // No name is a pattern: '*' and '?' match nothing.
+        {windows + "\\KORVCHECK.*", false},
+        {windows + "\\KORVCHEC?.INI", false},
         {windows + "\\nosuch.ini", false},
         {"C:\\nosuchdir\\x", false},
         {"Q:\\x", false},  // a drive that does not exist

@@ -1,8 +1,9 @@
 #pragma once
 
-// What our Windows test programs share: whole files, environment values, the recorder's output,
-// starting a program with an exact command line, finding another program's windows, and a plain
-// failure report.
+// What our Windows test programs share: whole files, environment values, where KORVLINK.EXE
+// keeps its settings, the recorder's output, starting a program with an exact command line,
+// finding another program's windows, and a plain failure report. Texts that may hold any
+// character are in UTF-8 and go to the wide functions; file names are always UTF-8.
 
 #include <cstdio>
 #include <optional>
@@ -17,8 +18,31 @@
 #endif
 #include <windows.h>
 
+// UTF-8 and UTF-16, whatever the program's code page.
+inline std::string Utf8(const std::wstring& text) {
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                             utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    return utf8;
+}
+
+inline std::wstring Utf16(const std::string& utf8) {
+    std::wstring text(utf8.size(), L'\0');
+    text.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                                             text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// A path as the wide file functions take it at any length: a long full path in its extended form.
+inline std::wstring WidePath(const std::string& utf8Path) {
+    const std::wstring path = Utf16(utf8Path);
+    if (path.size() < MAX_PATH || path.size() < 3 || path[1] != L':') return path;
+    return L"\\\\?\\" + path;
+}
+
+// Whole files, named in UTF-8.
 inline std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes;
@@ -30,7 +54,7 @@ inline std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 inline bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
@@ -38,6 +62,24 @@ inline bool WriteWholeFile(const std::string& path, const std::string& bytes) {
                     written == bytes.size();
     CloseHandle(file);
     return ok;
+}
+
+// The folder `path` and every folder above it that is missing.
+inline void MakeFolders(const std::string& path) {
+    for (std::size_t end = path.find('\\', 3); end != std::string::npos; end = path.find('\\', end + 1)) {
+        CreateDirectoryW(WidePath(path.substr(0, end)).c_str(), nullptr);
+    }
+    CreateDirectoryW(WidePath(path).c_str(), nullptr);
+}
+
+// The file holds `bytes`, in a folder made for it if need be; or, for none, is gone.
+inline bool PutFile(const std::string& path, const std::optional<std::string>& bytes) {
+    if (!bytes) {
+        return DeleteFileW(WidePath(path).c_str()) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND ||
+               GetLastError() == ERROR_PATH_NOT_FOUND;
+    }
+    MakeFolders(path.substr(0, path.rfind('\\')));
+    return WriteWholeFile(path, *bytes);
 }
 
 inline std::string WindowsDirectory() {
@@ -54,14 +96,29 @@ inline std::optional<std::string> EnvironmentValue(const char* name) {
     return value;
 }
 
+// Where KORVLINK.EXE keeps its settings: the user's own file, which setup mode writes; the copy
+// Windows made of the Windows directory's for an earlier 32-bit version; the Windows directory's.
+inline std::string UserSettingsFile() {
+    return EnvironmentValue("APPDATA").value_or("(no APPDATA)") + "\\korvlink\\KORVLINK.INI";
+}
+inline std::string VirtualStoreSettingsFile() {
+    return EnvironmentValue("LOCALAPPDATA").value_or("(no LOCALAPPDATA)") + "\\VirtualStore" +
+           WindowsDirectory().substr(2) + "\\KORVLINK.INI";
+}
+inline std::string WindowsSettingsFile() { return WindowsDirectory() + "\\KORVLINK.INI"; }
+
 // What the recorder wrote: the file that ran, its command line, its tail, its argv and the
-// marker (empty if unset).
+// marker (empty if unset), in the recorder's code page; the file, the command line and the
+// marker in UTF-8 too, from the wide functions.
 struct Recorded {
     std::string module;
     std::string commandLine;
     std::string tail;
     std::vector<std::string> argv;
     std::optional<std::string> marker;
+    std::string wideModule;
+    std::string wideCommandLine;
+    std::optional<std::string> wideMarker;
 };
 
 inline std::optional<Recorded> ReadRecorded(const std::string& path) {
@@ -79,6 +136,9 @@ inline std::optional<Recorded> ReadRecorded(const std::string& path) {
         if (name == "tail") recorded.tail = value;
         if (name == "argv") recorded.argv.push_back(value);
         if (name == "marker") recorded.marker = value;
+        if (name == "wmodule") recorded.wideModule = value;
+        if (name == "wcommandline") recorded.wideCommandLine = value;
+        if (name == "wmarker") recorded.wideMarker = value;
     }
     return recorded;
 }
@@ -157,6 +217,21 @@ inline std::optional<PROCESS_INFORMATION> StartSuspended(const std::string& appl
     return process;
 }
 
+// The same with a command line in UTF-8 (CreateProcessW), which may hold any character.
+inline std::optional<PROCESS_INFORMATION> StartSuspendedUtf8(const std::string& application,
+                                                             const std::string& commandLine,
+                                                             const std::string& directory = std::string()) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::wstring line = Utf16(commandLine);  // CreateProcessW may write to it
+    if (!CreateProcessW(Utf16(application).c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                        directory.empty() ? nullptr : Utf16(directory).c_str(), &startup, &process)) {
+        return std::nullopt;
+    }
+    return process;
+}
+
 // A top-level window's caption, whatever its length.
 inline std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -171,6 +246,19 @@ inline std::string ControlText(HWND control) {
     text.resize(static_cast<std::size_t>(
         SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return text;
+}
+
+// The same two in UTF-8, whatever the program's code page.
+inline std::string WindowTextUtf8(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8(text);
+}
+inline std::string ControlTextUtf8(HWND control) {
+    std::wstring text(static_cast<std::size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return Utf8(text);
 }
 
 inline std::string ClassName(HWND window) {

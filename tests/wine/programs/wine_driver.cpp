@@ -1,8 +1,11 @@
-// Drives KORVLINK.EXE as the shell and a user would: starts it with exact command lines, reads
-// and answers the message boxes it shows, and checks what it started, its exit code and that its
-// profile file KORVLINK.INI in the Windows directory is left as it was. A recorder stands in for
-// the emulator and the viewer. Every run is held in a job, so the driver knows when KORVLINK.EXE
-// and everything it started have ended, and how many programs it started.
+// Drives KORVLINK.EXE as the shell and a user would: starts it with exact command lines (wide, so
+// that they may name files in any script), reads and answers the message boxes it shows, and
+// checks what it started, its exit code and that its settings files are left as they were. The
+// cases cover which settings file a command comes from, names outside the ANSI code page with a
+// name of the same length beside them (which a search pattern would match), and a path longer
+// than MAX_PATH. A recorder stands in for the emulator and the viewer. Every run is held in a
+// job, so the driver knows when KORVLINK.EXE and everything it started have ended, and how many
+// programs it started. Texts are UTF-8 here.
 //
 //   korvlink_wine_driver KORVLINK.EXE RECORDER.EXE
 
@@ -11,6 +14,13 @@
 #include "windows_test_support.h"
 
 namespace {
+
+// Names outside the ANSI code page, UTF-8 (macros, to be joined with "%" at compile time), each
+// with a decoy of the same length: Отчёт and Счета, 報告書 and 議事録.
+#define kCyrillic "\u041e\u0442\u0447\u0451\u0442"
+#define kCyrillicDecoy "\u0421\u0447\u0435\u0442\u0430"
+#define kCjk "\u5831\u544a\u66f8"
+#define kCjkDecoy "\u8b70\u4e8b\u9332"
 
 // Generous: it only keeps a broken run from hanging the test.
 constexpr ULONGLONG kRunTimeoutMs = 60000;
@@ -53,7 +63,7 @@ RunResult RunKorvlink(const std::string& exe, const std::string& commandLine, co
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    const std::optional<PROCESS_INFORMATION> process = StartSuspended(exe, commandLine, directory);
+    const std::optional<PROCESS_INFORMATION> process = StartSuspendedUtf8(exe, commandLine, directory);
     if (!process) {
         CloseHandle(job);
         return result;
@@ -70,9 +80,7 @@ RunResult RunKorvlink(const std::string& exe, const std::string& commandLine, co
         }
         for (const HWND box : DialogsOf(process->dwProcessId)) {
             if (!answered.insert(box).second) continue;
-            char text[4096] = {};
-            GetDlgItemTextA(box, kMessageTextId, text, sizeof text);
-            result.boxes.push_back({WindowText(box), text});
+            result.boxes.push_back({WindowTextUtf8(box), ControlTextUtf8(GetDlgItem(box, kMessageTextId))});
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         }
         Sleep(10);
@@ -89,10 +97,15 @@ RunResult RunKorvlink(const std::string& exe, const std::string& commandLine, co
 struct Case {
     std::string name;
     std::string commandLine;  // exactly as KORVLINK.EXE receives it
-    std::string profile;      // KORVLINK.INI's text
+    // The settings files' texts (none: no file): the user's own, the VirtualStore copy, the
+    // Windows directory's.
+    std::optional<std::string> profile;
+    std::optional<std::string> virtualStoreProfile;
+    std::optional<std::string> windowsProfile;
     // Launcher mode: the texts of its message boxes, in order, each with the caption KORVLINK.
     std::vector<std::string> messages;
-    // The started program's command line and argv; none when empty.
+    // The started program's command line; none when empty. Its argv, when given, as the
+    // program's runtime splits it in its own code page.
     std::string started;
     std::vector<std::string> startedArgv;
     std::string marker;           // KORVLINK_OPENED_DOCUMENT as the started program sees it
@@ -102,7 +115,7 @@ struct Case {
     bool messageContains = false; // the one message need only contain messages[0]
 };
 
-Case NewCase(const std::string& name, const std::string& commandLine, const std::string& profile) {
+Case NewCase(const std::string& name, const std::string& commandLine, const std::optional<std::string>& profile) {
     Case c;
     c.name = name;
     c.commandLine = commandLine;
@@ -123,6 +136,12 @@ public:
             std::printf("FAIL: could not create the documents in %s\n", kDocs);
             return 1;
         }
+        // The old settings file is written in this program's code page, as the earlier versions
+        // wrote it: that must be an ANSI one.
+        if (GetACP() == CP_UTF8) {
+            std::printf("FAIL: the driver runs in UTF-8, so it cannot write a file as earlier versions did\n");
+            return 1;
+        }
         SetEnvironmentVariableA("RECORDER_OUT", m_recorded.c_str());
         for (const Case& c : Cases()) Check(c);
         std::printf("%s: %d failure(s)\n", m_exe.c_str(), m_checks.Failures());
@@ -132,15 +151,44 @@ public:
 private:
     static constexpr const char* kDocs = "C:\\Korv Docs";
     static constexpr const char* kLowerDocs = "c:\\korv docs\\";
+    static constexpr const char* kNames = "names";
+    static constexpr const char* kAccentedFolder = "C:\\\u00c9diteur";
 
     bool MakeDocuments() const {
-        CreateDirectoryA(kDocs, nullptr);
-        CreateDirectoryA((std::string(kDocs) + "\\%Folder").c_str(), nullptr);
+        MakeFolders(std::string(kDocs) + "\\%Folder");
+        MakeFolders(std::string(kDocs) + "\\" + kNames);
+        MakeFolders(LongFolder());
         bool made = true;
         for (const char* name : {"Report", "%Report", "Letter.txt", "%Lonely", "Folder"}) {
             made = WriteWholeFile(std::string(kDocs) + "\\" + name, "x") && made;
         }
+        // Cyrillic and CJK names, each with a name of the same length beside it, which the search
+        // pattern "?????" (what the ANSI code page makes of a name outside it) would match.
+        for (const char* name : {kCyrillic, "%" kCyrillic, kCyrillicDecoy, "%" kCyrillicDecoy, kCjk, "%" kCjkDecoy}) {
+            made = WriteWholeFile(std::string(kDocs) + "\\" + kNames + "\\" + name, "x") && made;
+        }
+        for (const char* name : {"report", "%report"}) made = WriteWholeFile(LongFolder() + "\\" + name, "x") && made;
+        // The program an earlier version's settings name in the ANSI code page.
+        MakeFolders(kAccentedFolder);
+        made = CopyFileW(Utf16(m_recorder).c_str(), Utf16(AccentedProgram()).c_str(), FALSE) && made;
         return made;
+    }
+
+    // A folder whose "report" has a path of exactly 300 characters, in names of up to 69.
+    static std::string LongFolder() {
+        const std::size_t length = 300 - std::string("\\report").size();
+        std::string folder = std::string(kDocs) + "\\long";
+        while (length - folder.size() > 70) folder += "\\" + std::string(68, 'd');
+        return folder + "\\" + std::string(length - folder.size() - 1, 'e');
+    }
+    static std::string AccentedProgram() { return std::string(kAccentedFolder) + "\\rec.exe"; }
+    // `utf8` in this program's ANSI code page.
+    static std::string InAnsiCodePage(const std::string& utf8) {
+        const std::wstring wide = Utf16(utf8);
+        std::string ansi(wide.size() * 2, '\0');
+        ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                                                ansi.data(), static_cast<int>(ansi.size()), nullptr, nullptr)));
+        return ansi;
     }
 
     std::string Emulator() const { return "\"" + m_recorder + "\" emulator -keyboard Suomi"; }
@@ -220,13 +268,85 @@ private:
         handedBack.handedBack = "C:\\KORV DOCS\\REPORT";
         handedBack.messageContains = true;
         cases.push_back(handedBack);
+
+        for (Case& c : SettingsCases()) cases.push_back(std::move(c));
+        for (Case& c : NameCases()) cases.push_back(std::move(c));
+        return cases;
+    }
+
+    // Which file a command comes from: the user's own, then the VirtualStore copy, then the
+    // Windows directory's, key by key.
+    std::vector<Case> SettingsCases() const {
+        const std::string report = std::string(kLowerDocs) + "report";
+        const std::string old = Profile("C:\\nosuch\\old.exe", "C:\\nosuch\\old.exe");
+        std::vector<Case> cases;
+        Case installed = StartsEmulator("an existing installation: the Windows directory's file", Opening("Report"), report);
+        installed.profile = std::nullopt;
+        installed.windowsProfile = Profile(Emulator(), Viewer());
+        cases.push_back(installed);
+
+        Case own = StartsEmulator("the user's own file before the Windows directory's", Opening("Report"), report);
+        own.windowsProfile = old;
+        cases.push_back(own);
+
+        Case missing = StartsEmulator("a key missing from the user's file comes from the next", Opening("Report"), report);
+        missing.profile = "[Setup]\r\nViewer path=C:\\nosuch\\v.exe\r\n";
+        missing.windowsProfile = Profile(Emulator(), Viewer());
+        cases.push_back(missing);
+
+        Case empty = Says("an empty value in the user's file is the user's", Opening("Report"), "Korvo path is not defined!",
+                          Profile("", Viewer()));
+        empty.windowsProfile = Profile(Emulator(), Viewer());
+        cases.push_back(empty);
+
+        Case stored = StartsEmulator("the VirtualStore copy of an earlier 32-bit version before the Windows directory's",
+                                     Opening("Report"), report);
+        stored.profile = std::nullopt;
+        stored.virtualStoreProfile = Profile(Emulator(), Viewer());
+        stored.windowsProfile = old;
+        cases.push_back(stored);
+
+        // An earlier version saved C:\Éditeur in the ANSI code page; KORVLINK.EXE runs in UTF-8.
+        Case ansi = NewCase("an earlier version's file in the ANSI code page", Opening("Report"), std::nullopt);
+        ansi.windowsProfile = Profile(InAnsiCodePage(AccentedProgram()) + " emulator", Viewer());
+        ansi.started = AccentedProgram() + " emulator \"" + report + "\"";
+        ansi.marker = report;
+        cases.push_back(ansi);
+        return cases;
+    }
+
+    // Names that only the wide functions, or UTF-8, carry; and a path longer than MAX_PATH.
+    std::vector<Case> NameCases() const {
+        const std::string names = std::string(kLowerDocs) + kNames + "\\";
+        const auto opening = [&](const std::string& name) { return Opening(std::string(kNames) + "\\" + name); };
+        std::string longFolder = LongFolder();
+        for (char& c : longFolder) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        std::vector<Case> cases;
+        // No argv: the recorder's runtime splits it in its ANSI code page, which has no such letters.
+        Case cyrillic = StartsEmulator("Cyrillic, both files: the emulator on exactly that name", opening(kCyrillic),
+                                       names + kCyrillic);
+        cyrillic.startedArgv.clear();
+        cases.push_back(cyrillic);
+        cases.push_back(Says("Cyrillic, neither file: no name of the same length stands in",
+                             opening("\u041e\u0442\u0447\u0451\u0445"),
+                             std::string("Cannot find file ") + names + "\u041e\u0442\u0447\u0451\u0445"));
+        Case cjk = StartsViewer("CJK, no companion: one of the same length does not stand in", opening(kCjk), names + kCjk);
+        cjk.startedArgv.clear();
+        cases.push_back(cjk);
+        cases.push_back(StartsEmulator("a path of 300 characters", "\"" + m_exe + "\" \"" + LongFolder() + "\\Report\"",
+                                       longFolder + "\\report"));
         return cases;
     }
 
     void Check(const Case& c) {
         m_checks.Context(c.name);
         DeleteFileA(m_recorded.c_str());
-        WriteWholeFile(m_profile, c.profile);
+        const std::pair<std::string, std::optional<std::string>> files[] = {
+            {UserSettingsFile(), c.profile},
+            {VirtualStoreSettingsFile(), c.virtualStoreProfile},
+            {WindowsSettingsFile(), c.windowsProfile},
+        };
+        for (const auto& [path, text] : files) m_checks.True("put " + path, PutFile(path, text));
         SetEnvironmentVariableA("KORVLINK_OPENED_DOCUMENT", c.handedBack.empty() ? nullptr : c.handedBack.c_str());
         const RunResult run = RunKorvlink(m_exe, c.commandLine, c.directory, c.setupMode ? IDCANCEL : IDOK);
         SetEnvironmentVariableA("KORVLINK_OPENED_DOCUMENT", nullptr);
@@ -261,16 +381,17 @@ private:
         const std::optional<Recorded> recorded = ReadRecorded(m_recorded);
         if (!c.started.empty()) m_checks.True("the started program recorded what it got", recorded.has_value());
         if (!c.started.empty() && recorded) {
-            m_checks.Equal("started command line", recorded->commandLine, c.started);
-            m_checks.Equal("started argv", recorded->argv, c.startedArgv);
-            m_checks.Equal("marker", recorded->marker.value_or("(unset)"), c.marker);
+            m_checks.Equal("started command line", recorded->wideCommandLine, c.started);
+            if (!c.startedArgv.empty()) m_checks.Equal("started argv", recorded->argv, c.startedArgv);
+            m_checks.Equal("marker", recorded->wideMarker.value_or("(unset)"), c.marker);
         }
-        m_checks.Equal("KORVLINK.INI afterwards", ReadWholeFile(m_profile).value_or("(missing)"), c.profile);
+        for (const auto& [path, text] : files) {
+            m_checks.Equal(path + " afterwards", ReadWholeFile(path).value_or("(missing)"), text.value_or("(missing)"));
+        }
     }
 
     std::string m_exe;
     std::string m_recorder;
-    std::string m_profile = WindowsDirectory() + "\\KORVLINK.INI";
     std::string m_recorded = "C:\\korvlink-recorded.txt";
     Checks m_checks;
 };

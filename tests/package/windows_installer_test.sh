@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The Windows installer as a standard user runs it (run this inside tests/wine/standard_user.sh:
+# the Windows directory and the program folders cannot be written). It installs silently (/S)
+# into the user's own folders and keys; the installed KORVLINK.EXE opens a document; the
+# uninstaller (/S) removes what the installer put there, and the user's registration only when
+# it names that executable.
+#   windows_installer_test.sh SETUP_EXE EXPECTED_EXE VERSION STATE_DIR RECORDER_W
+# EXPECTED_EXE is the executable the installer must install here (64-bit Windows: the x64 one).
+set -euo pipefail
+setup=$1 expected=$2 version=$3 state=$4 recorder=$5
+# shellcheck source=/dev/null
+source "$state/env"
+wine=${KORVLINK_WINE:-wine}
+status=0
+fail() { echo "windows_installer_test: $*" >&2; status=1; }
+
+windows_value() { "$wine" cmd /c "echo %$1%" </dev/null 2>/dev/null | tr -d '\r'; }
+unix_path() { "$wine" winepath -u "$1" </dev/null 2>/dev/null | tr -d '\r'; }
+# The data of value NAME of KEY ("(Default)" for the default value), or nothing.
+reg_value() {
+  "$wine" reg query "$1" </dev/null 2>/dev/null | tr -d '\r' |
+    awk -v name="$2" '{ line = $0; sub(/^ +/, "", line) }
+      index(line, name " ") == 1 && match(line, / +REG_[A-Z_]+ */) {
+        value = substr(line, RSTART + RLENGTH); if (value != "(value not set)") print value; exit }'
+}
+# Imports registry text (REGEDIT4 lines) as regedit does.
+reg_import() {
+  local file
+  file=$(mktemp /tmp/korvlink-installer-XXXXXX.reg)
+  printf 'REGEDIT4\r\n\r\n%s\r\n' "$1" >"$file"
+  "$wine" regedit /S "$(tr / '\\' <<<"Z:$file")" </dev/null >/dev/null 2>&1
+  rm -f "$file"
+}
+# Waits up to a minute for a path to be gone: the uninstaller runs from a copy of itself and
+# returns at once.
+wait_gone() {
+  local tries=0
+  while [[ -e "$1" ]] && (( tries++ < 600 )); do sleep 0.1; done
+  [[ ! -e "$1" ]]
+}
+
+[[ "$(head -c 2 "$setup")" == MZ ]] || { echo "windows_installer_test: the installer is not a Windows program" >&2; exit 1; }
+probe="$WINEPREFIX/drive_c/windows/korvlink-probe"
+if touch "$probe" 2>/dev/null; then
+  rm -f "$probe"
+  echo "windows_installer_test: the Windows directory can be written: not a standard user" >&2
+  exit 1
+fi
+
+local_win=$(windows_value LOCALAPPDATA)
+appdata_win=$(windows_value APPDATA)
+install_win="$local_win\\Programs\\korvlink"
+install=$(unix_path "$install_win")
+menu=$(unix_path "$appdata_win\\Microsoft\\Windows\\Start Menu\\Programs\\korvlink")
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\korvlink'
+command_key='HKCU\Software\Classes\Unknown\shell\open\command'
+shell_key='HKCU\Software\Classes\Unknown\shell'
+exe_win="$install_win\\KORVLINK.EXE"
+reg_exe=${exe_win//\\/\\\\}
+
+run_installer() {
+  "$wine" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed (exit $?)"
+  for file in KORVLINK.EXE KORVLINK.HLP README.txt LICENSE.txt Uninstall.exe; do
+    [[ -s "$install/$file" ]] || fail "nothing installed at $install_win\\$file"
+  done
+}
+
+run_uninstaller() {
+  "$wine" "$install/Uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the uninstaller failed (exit $?)"
+  wait_gone "$install" || fail "the uninstaller left $install_win: $(ls "$install")"
+}
+
+# --- Installed for this user, with no administrator rights ---------------------------------
+run_installer
+cmp -s "$install/KORVLINK.EXE" "$expected" || fail "the installed KORVLINK.EXE is not $expected"
+[[ -e "$menu/korvlink setup.lnk" ]] || fail "no Start-menu entry in $menu"
+declare -A entry=(
+  [DisplayName]=korvlink [DisplayVersion]=$version [Publisher]="the korvlink developers"
+  [DisplayIcon]="$exe_win,0" [InstallLocation]="$install_win" [UninstallString]="\"$install_win\\Uninstall.exe\""
+)
+for name in "${!entry[@]}"; do
+  got=$(reg_value "$uninstall_key" "$name")
+  [[ "$got" == "${entry[$name]}" ]] || fail "installed programs: $name is [$got], not [${entry[$name]}]"
+done
+size=$(reg_value "$uninstall_key" EstimatedSize)
+(( size > 100 )) || fail "installed programs: EstimatedSize is [$size] KB"
+[[ -z "$(reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\korvlink' DisplayName)" ]] ||
+  fail "an entry for every user was written"
+
+# --- The installed executable opens a document -----------------------------------------------
+docs="$WINEPREFIX/drive_c/Installed Docs"
+mkdir -p "$docs" "$(unix_path "$appdata_win\\korvlink")"
+echo x >"$docs/Report"
+echo x >"$docs/%Report"
+printf '[Setup]\r\nKorvo path="%s" emulator\r\n' "$recorder" >"$(unix_path "$appdata_win\\korvlink")/KORVLINK.INI"
+recorded="$WINEPREFIX/drive_c/korvlink-installed.txt"
+rm -f "$recorded"
+RECORDER_OUT='C:\korvlink-installed.txt' "$wine" "$install/KORVLINK.EXE" 'C:\Installed Docs\Report' </dev/null >/dev/null 2>&1 ||
+  fail "the installed KORVLINK.EXE failed"
+for _ in $(seq 300); do [[ -e "$recorded" ]] && break; sleep 0.1; done
+started=$(grep '^wcommandline=' "$recorded" 2>/dev/null | cut -d= -f2- || true)
+[[ "$started" == "\"$recorder\" emulator \"c:\\installed docs\\report\"" ]] ||
+  fail "the installed KORVLINK.EXE started [$started]"
+rm -rf "$docs" "$recorded" "$(unix_path "$appdata_win\\korvlink")"
+
+# --- Uninstalled, with the registration that names it ------------------------------------------
+reg_import "[${command_key/HKCU/HKEY_CURRENT_USER}]
+@=\"$reg_exe \\\"%1\\\"\"
+[${shell_key/HKCU/HKEY_CURRENT_USER}]
+@=\"open\""
+[[ "$(reg_value "$command_key" '(Default)')" == "$exe_win \"%1\"" ]] || fail "could not register the installed korvlink"
+run_uninstaller
+[[ ! -e "$menu" ]] || fail "the Start-menu entry is left"
+[[ -z "$(reg_value "$uninstall_key" DisplayName)" ]] || fail "the installed programs' entry is left"
+[[ -z "$(reg_value "$command_key" '(Default)')" ]] || fail "the registration naming the removed korvlink is left"
+[[ -z "$(reg_value "$shell_key" '(Default)')" ]] || fail "the default verb of the removed registration is left"
+
+# --- Another program's registration stays -----------------------------------------------------
+run_installer
+other='"C:\Other Program\other.exe" "%1"'
+reg_import "[${command_key/HKCU/HKEY_CURRENT_USER}]
+@=\"\\\"C:\\\\Other Program\\\\other.exe\\\" \\\"%1\\\"\"
+[${shell_key/HKCU/HKEY_CURRENT_USER}]
+@=\"open\""
+run_uninstaller
+[[ "$(reg_value "$command_key" '(Default)')" == "$other" ]] || fail "another program's registration was removed"
+[[ "$(reg_value "$shell_key" '(Default)')" == open ]] || fail "another program's default verb was removed"
+"$wine" reg delete 'HKCU\Software\Classes\Unknown' /f </dev/null >/dev/null 2>&1 || true
+
+exit "$status"
