@@ -17,7 +17,7 @@ SCENARIOS = {
     "mapped": "Setup dialog mapped (no argument), under Xvfb without a window manager",
 }
 # The scenarios whose first comparison has a goal to meet.
-GOAL_SCENARIOS = {"launcher", "message"}
+GOAL_SCENARIOS = {"launcher", "message", "mapped"}
 
 
 def quartiles(values):

@@ -5,6 +5,8 @@
 #
 #   bash bench/run.sh                   builds in Release into build-bench/ and measures
 #   BENCH_ROUNDS=40 BENCH_RUNS=50 ...   more rounds or runs per round (defaults: 20 and 30)
+#   BENCH_GUI_ROUNDS, BENCH_GUI_RUNS    the same for the setup dialog (defaults: 10 and 5)
+#   BENCH_PART=launcher or dialog       only launcher mode, or only the setup dialog
 #
 # A round is one short hyperfine call that measures the three programs one after the other, in
 # an order that turns from round to round, so each ratio compares runs taken within a second or
@@ -68,30 +70,34 @@ peak_rss() {
 
 echo "korvlink $(git describe --always --dirty 2>/dev/null || echo '?'), $(nproc) CPUs," \
   "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
-echo "$rounds rounds of $runs runs (after 5 warm-up runs) for each program"
+part=${BENCH_PART:-all}
+if [[ $part != dialog ]]; then
+  echo "$rounds rounds of $runs runs (after 5 warm-up runs) for each program"
+  measure launcher "$work/docs/report"
+  measure message "$work/docs/missing"
+  python3 bench/ratios.py "$work" "$rounds" launcher,message "${names[@]}"
 
-measure launcher "$work/docs/report"
-measure message "$work/docs/missing"
-python3 bench/ratios.py "$work" "$rounds" launcher,message "${names[@]}"
-
-echo
-echo "Peak memory, launcher mode (max RSS, median of 21 runs):"
-printf '  %-13s %6s KiB\n' korvlink "$(peak_rss "$work/docs/report" "$korvlink")"
-printf '  %-13s %6s KiB\n' "C reference" "$(peak_rss "$work/docs/report" "$reference")"
-printf '  %-13s %6s KiB\n' "shell script" "$(peak_rss "$work/docs/report" sh "$script")"
+  echo
+  echo "Peak memory, launcher mode (max RSS, median of 21 runs):"
+  printf '  %-13s %6s KiB\n' korvlink "$(peak_rss "$work/docs/report" "$korvlink")"
+  printf '  %-13s %6s KiB\n' "C reference" "$(peak_rss "$work/docs/report" "$reference")"
+  printf '  %-13s %6s KiB\n' "shell script" "$(peak_rss "$work/docs/report" sh "$script")"
+fi
+[[ $part != launcher ]] || exit 0
 
 # ---------------------------------------------------------------------------------------------
 # Time until the setup dialog is mapped: korvlink with no argument against the least GTK program
-# with a window, each started by bench/map_time.c on one private Xvfb, which times from the start
-# until the X server maps the program's first top-level window, then ends the program. No window
-# manager runs: under one, the map would wait for its frame and measure the manager as well.
-# A round runs the two programs one after the other, $gui_runs times, in an order that turns
-# from round to round; the ratio is that of the rounds' medians, as above.
+# with a window (the goal's yardstick), and against the least with a header bar and a label
+# (what any dialog with text pays), each started by bench/map_time.c on one private Xvfb, which
+# times from the start until the X server maps the program's first top-level window, then ends
+# the program. No window manager runs: under one, the map would wait for its frame and measure
+# the manager as well. A round runs the programs one after the other, $gui_runs times, in an
+# order that turns from round to round; the ratio is that of the rounds' medians, as above.
 # ---------------------------------------------------------------------------------------------
 gui_rounds=${BENCH_GUI_ROUNDS:-10}
 gui_runs=${BENCH_GUI_RUNS:-5}
 map_time="$PWD/$build/bench/korvlink_map_time"
-gui_programs=("$korvlink" "$PWD/$build/bench/korvlink_gtk_window")
+gui_programs=("$korvlink" "$PWD/$build/bench/korvlink_gtk_window" "$PWD/$build/bench/korvlink_gtk_titled_label")
 
 # shellcheck source=tests/support/xvfb.sh
 source tests/support/xvfb.sh
@@ -107,13 +113,14 @@ for program in "${gui_programs[@]}" "${gui_programs[@]}" "${gui_programs[@]}"; d
 done
 for ((round = 1; round <= gui_rounds; round++)); do
   for ((run = 0; run < gui_runs; run++)); do
-    for index in $((round % 2)) $(((round + 1) % 2)); do
-      times=$("$map_time" "${gui_programs[$index]}")
-      echo "$index $times"
+    for ((index = 0; index < ${#gui_programs[@]}; index++)); do
+      program=$(((round + index) % ${#gui_programs[@]}))
+      times=$("$map_time" "${gui_programs[$program]}")
+      echo "$program $times"
     done
   done >"$work/mapped.$round.times"
 done
 echo
 echo "$gui_rounds rounds of $gui_runs runs (after 3 warm-up runs) for each program; the CPU time" \
   "is the program's until it is ended"
-python3 bench/ratios.py "$work" "$gui_rounds" mapped korvlink "GTK window"
+python3 bench/ratios.py "$work" "$gui_rounds" mapped korvlink "GTK window" "titled label"

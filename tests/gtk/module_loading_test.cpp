@@ -75,6 +75,19 @@ TEST_F(GtkModuleLoading, SetupModeSaysWhyItCannotOpen) {
     // A copy of the program without its lib/ folder finds no module.
     std::filesystem::create_directories(home / "alone/bin");
     std::filesystem::copy_file(KORVLINK_BINARY, home / "alone/bin/korvlink");
+    // Beside another, the real module as it would load with a GTK that lacks a function it
+    // calls: the name it imports is changed in its copy. The module must fail to load then, not
+    // end the program at the first call.
+    std::filesystem::create_directories(home / "older/bin");
+    std::filesystem::create_directories(home / "older/lib/korvlink");
+    std::filesystem::copy_file(KORVLINK_BINARY, home / "older/bin/korvlink");
+    const std::string imported("\0gtk_init_check\0", 16), missing("\0gtk_init_chexk\0", 16);
+    std::string module = ReadFileText(KORVLINK_GTK_MODULE);
+    ASSERT_NE(module.find(imported), std::string::npos);
+    for (std::size_t at = module.find(imported); at != std::string::npos; at = module.find(imported, at)) {
+        module.replace(at, missing.size(), missing);
+    }
+    std::ofstream(home / "older/lib/korvlink/libkorvlink-gtk.so", std::ios::binary) << module;
     struct Case {
         const char* name;
         std::string program;
@@ -87,6 +100,9 @@ TEST_F(GtkModuleLoading, SetupModeSaysWhyItCannotOpen) {
          "the GTK user interface could not be loaded: " + (home / "alone/bin/../lib/korvlink/libkorvlink-gtk.so") +
              ": cannot open shared object file: No such file or directory."},
         {"a display that cannot be opened", KORVLINK_BINARY, {kNoSuchDisplay}, "the display :9999 could not be opened."},
+        {"a module that calls what GTK lacks", home / "older/bin/korvlink", {kNoSuchDisplay},
+         "the GTK user interface could not be loaded: " + (home / "older/bin/../lib/korvlink/libkorvlink-gtk.so") +
+             ": undefined symbol: gtk_init_chexk."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include "platform/gtk/gtk_accessible_relations.h"
 #include "platform/gtk/gtk_label_text.h"
+#include "platform/gtk/gtk_static_text.h"
 #include "platform/gtk/gtk_ui.h"
 #include "platform/gtk/gtk_widget_data.h"
 #include "platform/win_constants.h"
@@ -204,13 +205,11 @@ GtkWidget* GtkDialogHost::CreateWidget(const ControlTemplate& control, const Dia
             gtk_widget_set_size_request(widget, pixels.width, pixels.height);
             break;
         case ControlKind::kStaticText:
-            widget = NewLabel(control.text, HasMnemonic(control));
-            gtk_label_set_line_wrap(GTK_LABEL(widget), TRUE);
-            gtk_label_set_line_wrap_mode(GTK_LABEL(widget), PANGO_WRAP_WORD_CHAR);
+            // Wrapped at the template's width, whatever its natural width would be.
+            widget = NewStaticText();
+            SetLabelText(GTK_LABEL(widget), control.text, HasMnemonic(control));
             gtk_label_set_xalign(GTK_LABEL(widget), 0.0f);
             gtk_label_set_yalign(GTK_LABEL(widget), 0.0f);
-            // Wrapped at the template's width, whatever its natural width would be.
-            gtk_label_set_max_width_chars(GTK_LABEL(widget), 1);
             gtk_widget_set_size_request(widget, pixels.width, pixels.height);
             break;
         case ControlKind::kStaticIcon:

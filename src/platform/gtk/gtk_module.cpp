@@ -12,6 +12,10 @@ extern "C" __attribute__((visibility("default"))) Ui* korvlink_create_gtk_ui(con
                                                                               char* error,
                                                                               std::size_t errorSize) {
     g_set_prgname(programName);
+    // Pango has Fontconfig read its configuration in a thread of its own, started with the font
+    // map, and the first text waits for it. Started here, it runs on another core while GTK
+    // opens the display and loads its theme, which need no fonts.
+    pango_cairo_font_map_get_default();
     if (!gtk_init_check(nullptr, nullptr)) {
         const char* display = gdk_get_display_arg_name();
         if (display == nullptr) display = g_getenv("DISPLAY");

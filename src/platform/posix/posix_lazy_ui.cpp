@@ -30,7 +30,10 @@ Ui& LazyUi::Target() {
     if (!HasDisplay()) return m_fallback;  // StderrUi's own reason says so
 
     // The module stays loaded for the life of the process: GLib's types cannot be unregistered.
-    void* module = dlopen(m_modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Its own imports are bound now (it is linked with bind-now), so a missing one fails here;
+    // RTLD_NOW would also bind at once every import of the libraries built without bind-now (X11's
+    // among them), which a program linked with GTK binds on their first call.
+    void* module = dlopen(m_modulePath.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) {
         m_fallback.SetWhyNoWindows(std::string("the GTK user interface could not be loaded: ") + dlerror());
         return m_fallback;
