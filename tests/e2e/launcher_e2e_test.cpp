@@ -1,9 +1,15 @@
 // The real build/bin/korvlink in launcher mode: a temporary HOME and XDG_CONFIG_HOME, no display
 // (messages arrive on standard error), and a recorder program as emulator and viewer.
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -34,10 +40,13 @@ protected:
     }
     static std::string Recorder(const std::string& role) { return "\"" RECORDER_BINARY "\" " + role; }
 
-    // Runs korvlink with `args`, in `directory`, with a clean environment plus `extraEnvironment`.
+    // Runs korvlink with `args`, in `directory`, with a clean environment plus `extraEnvironment`;
+    // through `wrapper` (a command that runs the command after it) when one is given.
     ProcessResult Korvlink(const std::vector<std::string>& args, const std::string& directory = "",
-                 const std::vector<std::string>& extraEnvironment = {}) const {
-        std::vector<std::string> argv = {KORVLINK_BINARY};
+                 const std::vector<std::string>& extraEnvironment = {},
+                 const std::vector<std::string>& wrapper = {}) const {
+        std::vector<std::string> argv = wrapper;
+        argv.push_back(KORVLINK_BINARY);
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> environment = {
             "HOME=" + home.Path(), "XDG_CONFIG_HOME=" + (home / "config"), "PATH=/usr/bin:/bin",
@@ -170,6 +179,42 @@ TEST_F(LauncherE2E, ADocumentHandedBackStartsNothing) {
     const ProcessResult run = Korvlink({Docs("letter")}, "", {"KORVLINK_OPENED_DOCUMENT=" + Docs("letter")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find(Docs("letter")), std::string::npos);
+    EXPECT_TRUE(NothingStarted());
+}
+
+// A settings file korvlink cannot read (not a regular file, or far too large) counts as missing:
+// the launcher says the command it needs is not defined. It neither waits on a FIFO nor reads
+// without end; a file of 200 MB once took 14 s and 2.5 GB to open one document.
+TEST_F(LauncherE2E, SettingsThatCannotBeReadCountAsMissing) {
+    Touch("one");
+    const std::string settings = home / "config/korvlink/korvlink.INI";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [&] { mkfifo(settings.c_str(), 0644); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", settings); }},
+        {"a file of 200 MB",
+         [&] {
+             std::ofstream file(settings, std::ios::binary);
+             file << "[Setup]\nViewer path=" << Recorder("viewer") << "\n";
+             const std::string lines(1 << 20, '\n');
+             for (int megabyte = 0; megabyte < 200; ++megabyte) file << lines;
+         }},
+    };
+    // A read without end would fail the test under this limit, not exhaust the machine; the
+    // sanitizers reserve more address space than that and go without.
+    std::vector<std::string> limited;
+    if (!KORVLINK_SANITIZED) limited = {"sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(settings);
+        c.make();
+        const ProcessResult run = Korvlink({Docs("one")}, "", {}, limited);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.errors, "korvlink: Viewer path is not defined!\n");
+    }
+    std::filesystem::remove(settings);
     EXPECT_TRUE(NothingStarted());
 }
 

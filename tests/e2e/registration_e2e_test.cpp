@@ -34,6 +34,7 @@
 #include "platform/posix/posix_desktop_entry.h"
 #include "platform/posix/posix_mime_apps_text.h"
 #include "platform/posix/posix_profile_file.h"
+#include "platform/posix/posix_safe_files.h"
 #include "platform/posix/posix_system.h"
 
 namespace {
@@ -69,7 +70,10 @@ const std::string kExistingList =
     "[X-Someone Else]\n"
     "key=value\n";
 
-std::string ReadAll(const std::string& path) { return ReadWholeFile(path).value_or(""); }
+std::string ReadAll(const std::string& path) {
+    const FileRead file = ReadRegularFile(path);
+    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "";
+}
 
 class RegistrationE2E : public ::testing::Test {
 protected:

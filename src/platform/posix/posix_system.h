@@ -3,9 +3,11 @@
 // The Linux services behind System: argv as a Windows command line, /proc/self/exe, profile
 // files under XDG_CONFIG_HOME, stat() for presence and posix_spawnp for starting programs.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/common/ini_text.h"
 #include "platform/system.h"
 
 class PosixSystem : public System {
@@ -33,7 +35,16 @@ public:
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
 private:
+    // The profile file, read and parsed once per run: launcher mode reads both keys from one
+    // read. A write makes the next read read the file again.
+    const std::vector<IniLine>& ProfileLines(const std::string& fileName);
+
     std::vector<std::string> m_argv;
+    struct ParsedProfile {
+        std::string fileName;
+        std::vector<IniLine> lines;
+    };
+    std::optional<ParsedProfile> m_profile;
 };
 
 // argv[0] and every argument, each wrapped in double quotes, one blank between: the tail is
