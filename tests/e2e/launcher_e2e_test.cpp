@@ -218,6 +218,29 @@ TEST_F(LauncherE2E, SettingsThatCannotBeReadCountAsMissing) {
     EXPECT_TRUE(NothingStarted());
 }
 
+// Started with its standard streams closed, korvlink opens them on /dev/null first: its own
+// messages cannot land in a file it opened later, and the program it starts gets three streams.
+TEST_F(LauncherE2E, ClosedStandardStreamsAreOpenedOnDevNull) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    Touch("letter");
+    const struct {
+        const char* closing;
+        std::string streams;
+    } cases[] = {
+        {"<&- >&- 2>&-", "streams=null null null"},
+        {"2>&-", "streams=null open null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closing);
+        std::filesystem::remove(recorded);
+        const ProcessResult run = Korvlink({Docs("letter")}, "", {"RECORDER_STREAMS=1"},
+                                           {"sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.closing});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(Recorded(),
+                  (std::vector<std::string>{"viewer", Docs("letter"), "marker=" + Docs("letter"), c.streams}));
+    }
+}
+
 TEST_F(LauncherE2E, SetupModeWithoutADisplaySaysSoAndSavesNothing) {
     const ProcessResult run = Korvlink({});
     EXPECT_NE(run.exitCode, 0);
