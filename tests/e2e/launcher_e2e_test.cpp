@@ -241,6 +241,92 @@ TEST_F(LauncherE2E, ClosedStandardStreamsAreOpenedOnDevNull) {
     }
 }
 
+// korvlink's second guard against loops, which needs nothing of the environment to reach the
+// next korvlink: a document started four times in a row within seconds is refused the fifth
+// time. The record lives under XDG_RUNTIME_DIR; without one there is no such guard.
+TEST_F(LauncherE2E, TheFifthStartInARowOfADocumentIsRefused) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    Touch("letter");
+    Touch("other");
+    mkdir((home / "run").c_str(), 0700);
+    const std::vector<std::string> runtime = {"XDG_RUNTIME_DIR=" + (home / "run")};
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        std::filesystem::remove(recorded);
+        EXPECT_EQ(Korvlink({Docs("letter")}, "", runtime).errors, "");
+        EXPECT_EQ(Recorded().at(1), Docs("letter"));
+    }
+    std::filesystem::remove(recorded);
+    const ProcessResult refused = Korvlink({Docs("letter")}, "", runtime);
+    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_NE(refused.errors.find(Docs("letter") + " handed it back"), std::string::npos) << refused.errors;
+    EXPECT_TRUE(NothingStarted());
+
+    // Another document starts, and so does this one where there is no runtime folder.
+    EXPECT_EQ(Korvlink({Docs("other")}, "", runtime).errors, "");
+    EXPECT_EQ(Korvlink({Docs("letter")}).errors, "");
+}
+
+// A viewer that hands the document to an instance of itself already running, which asks the
+// desktop to open it: the desktop starts korvlink again without the marker in the environment.
+// The stand-in viewer below does that at once; it gives up after 20 turns, so that a loop
+// korvlink does not stop still ends.
+TEST_F(LauncherE2E, ALoopThatLosesTheMarkerStopsAfterFourStarts) {
+    const std::string script = home / "hand-back.sh";
+    std::ofstream(script) << "echo started >>\"$HANDBACK_DIR/starts\"\n"
+                             "[ \"$(wc -l <\"$HANDBACK_DIR/starts\")\" -ge 20 ] && exit 0\n"
+                             "exec env -u KORVLINK_OPENED_DOCUMENT \"$HANDBACK_KORVLINK\" \"$1\" 2>>\"$HANDBACK_DIR/errors\"\n";
+    Commands(Recorder("emulator"), "sh \"" + script + "\"");
+    Touch("letter");
+    mkdir((home / "run").c_str(), 0700);
+    EXPECT_EQ(Korvlink({Docs("letter")}, "",
+                       {"XDG_RUNTIME_DIR=" + (home / "run"), "HANDBACK_DIR=" + home.Path(),
+                        "HANDBACK_KORVLINK=" KORVLINK_BINARY})
+                  .exitCode,
+              0);
+    const auto starts = [&] {
+        const std::string text = ReadFileText(home / "starts");
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int i = 0; i < 500 && ReadFileText(home / "errors").empty() && starts() < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // no start comes after the refusal
+    EXPECT_EQ(starts(), 4);
+    EXPECT_NE(ReadFileText(home / "errors").find(Docs("letter") + " handed it back"), std::string::npos);
+}
+
+// The record is kept by the rules of every file korvlink writes: what was planted in its place is
+// neither written nor waited for, and the document still opens.
+TEST_F(LauncherE2E, APlantedRecordOfStartsIsLeftAlone) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    Touch("letter");
+    const std::string folder = home / "run/korvlink", record = folder + "/recent-starts";
+    std::filesystem::create_directories(folder);
+    std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a FIFO", [&] { mkfifo(record.c_str(), 0600); }},
+    };
+    if (geteuid() == 0) {
+        cases.emplace_back("another user's link to a file of the user's", [&] {
+            std::ofstream(home / "mine") << "kept";
+            std::filesystem::create_symlink(home / "mine", record);
+            const passwd* nobody = getpwnam("nobody");
+            lchown(record.c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0);
+        });
+    }
+    for (const auto& [name, plant] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(record);
+        plant();
+        const auto planted = std::filesystem::symlink_status(record).type();
+        std::filesystem::remove(recorded);
+        EXPECT_EQ(Korvlink({Docs("letter")}, "", {"XDG_RUNTIME_DIR=" + (home / "run")}).errors, "");
+        EXPECT_EQ(Recorded().at(1), Docs("letter"));
+        EXPECT_EQ(std::filesystem::symlink_status(record).type(), planted);
+    }
+    if (geteuid() == 0) EXPECT_EQ(ReadFileText(home / "mine"), "kept");
+}
+
 TEST_F(LauncherE2E, SetupModeWithoutADisplaySaysSoAndSavesNothing) {
     const ProcessResult run = Korvlink({});
     EXPECT_NE(run.exitCode, 0);

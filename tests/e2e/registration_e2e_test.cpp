@@ -205,12 +205,15 @@ std::string OtherLines(const std::string& list) {
 
 TEST_F(RegistrationE2E, BinaryFilesReachKorvlinkFromEveryOpenerWhereverItIsInstalled) {
     const std::string awkwardFolder = CopyOfKorvlink("opt/korv link 100% \"q\" $x `id` 'a'\\b");
+    int opened = 0;
     for (const std::string& executable : {std::string(KORVLINK_BINARY), awkwardFolder}) {
         Register(executable);
         for (const Opener& opener : kOpeners) {
             for (const std::string name : {"image", "with  blanks and \"quotes\" 'too'"}) {
                 SCOPED_TRACE(executable + " | " + opener.name + " | " + name);
-                const std::string document = Document(name, BinaryBytes());
+                // A document of its own each time: korvlink refuses to start one a fifth time in
+                // a row within seconds, as it would in a loop.
+                const std::string document = Document(std::to_string(++opened) + " " + name, BinaryBytes());
                 EXPECT_EQ(OpenWith(opener, document), (Strings{"emulator", document, "marker=" + document}));
             }
         }

@@ -4,14 +4,20 @@
 // blanks, quotes, '$', ';' or bytes that are not UTF-8 in a file name are only ever an argument.
 
 #include <spawn.h>
+#include <sys/file.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/install_layout.h"
 #include "platform/posix/posix_command_line_split.h"
+#include "platform/posix/posix_recent_starts.h"
+#include "platform/posix/posix_safe_files.h"
 #include "platform/posix/posix_system.h"
 
 extern char** environ;
@@ -38,14 +44,63 @@ std::string MarkerFor(const std::string& document) {
 }
 
 // The parent's environment less any old marker, then the marker for this document.
-std::vector<std::string> ChildEnvironment(const std::string& document) {
+std::vector<std::string> ChildEnvironment(const std::string& marker) {
     const std::string prefix = std::string(kOpenedDocumentVariable) + "=";
     std::vector<std::string> entries;
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0) entries.emplace_back(*entry);
     }
-    entries.push_back(prefix + MarkerFor(document));
+    entries.push_back(prefix + marker);
     return entries;
+}
+
+// The record of recent starts (posix_recent_starts.h) lives in the session's runtime folder,
+// which is the user's own and goes with the session: $XDG_RUNTIME_DIR/korvlink/recent-starts.
+// Without that folder there is no record, and the marker is the only guard.
+std::string RecentStartsPath() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || runtime[0] != '/') return std::string();
+    return std::string(runtime) + "/" + kProgramName + "/recent-starts";
+}
+
+// Milliseconds of a clock that never goes back and counts a suspended machine's time too.
+std::int64_t Now() {
+    timespec now {};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The record, opened by the writing rules of posix_safe_files.h and locked (`lock`: LOCK_SH to
+// read it, LOCK_EX to change it); not valid when there is none or it cannot be used. Every
+// korvlink holds the lock for a few system calls only, never while a message is shown.
+UniqueFd LockedRecord(int lock) {
+    const std::string path = RecentStartsPath();
+    if (path.empty()) return UniqueFd();
+    std::string reason;
+    UniqueFd record = OpenOwnFile(path, 0600, 0700, reason);
+    while (record.Valid() && flock(record.Get(), lock) != 0) {
+        if (errno != EINTR) record.Reset();
+    }
+    return record;
+}
+
+std::vector<RecentStart> ReadRecord(int record, std::int64_t now) {
+    // Far more than kRememberedDocuments rows take; anything beyond is not ours and is dropped.
+    char text[8192];
+    const ssize_t length = pread(record, text, sizeof text, 0);
+    return ParseRecentStarts(std::string_view(text, length > 0 ? static_cast<std::size_t>(length) : 0), now);
+}
+
+void RecordStart(const std::string& marker) {
+    const UniqueFd record = LockedRecord(LOCK_EX);
+    if (!record.Valid()) return;
+    const std::int64_t now = Now();
+    const std::string text = FormatRecentStarts(WithStart(ReadRecord(record.Get(), now), DocumentId(marker), now));
+    // Rewritten in place under the lock, which every reader takes too. A record torn by a
+    // machine that stopped only loses rows (lines that do not read are dropped).
+    if (pwrite(record.Get(), text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+        (void)!ftruncate(record.Get(), static_cast<off_t>(text.size()));
+    }
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -61,7 +116,8 @@ int PosixSystem::StartProgram(const std::string& command, const std::string& doc
     std::vector<std::string> argv = SplitCommandLine(command);
     if (argv.empty() || argv[0].empty()) return kStartFileNotFound;
     argv.push_back(document);
-    std::vector<std::string> environment = ChildEnvironment(document);
+    const std::string marker = MarkerFor(document);
+    std::vector<std::string> environment = ChildEnvironment(marker);
 
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) return kStartOutOfResources;
@@ -71,10 +127,17 @@ int PosixSystem::StartProgram(const std::string& command, const std::string& doc
     const int error = posix_spawnp(&child, argv[0].c_str(), nullptr, &attributes,
                                    Pointers(argv).data(), Pointers(environment).data());
     posix_spawnattr_destroy(&attributes);
-    return error == 0 ? kStartedMinimum + 1 : StartFailure(error);
+    if (error != 0) return StartFailure(error);
+    RecordStart(marker);
+    return kStartedMinimum + 1;
 }
 
 bool PosixSystem::IsHandedBack(const std::string& document) const {
+    const std::string canonical = MarkerFor(document);
     const char* marker = std::getenv(kOpenedDocumentVariable);
-    return marker != nullptr && MarkerFor(document) == marker;
+    if (marker != nullptr && canonical == marker) return true;
+    const UniqueFd record = LockedRecord(LOCK_SH);
+    if (!record.Valid()) return false;
+    const std::int64_t now = Now();
+    return StartRefused(ReadRecord(record.Get(), now), DocumentId(canonical), now);
 }

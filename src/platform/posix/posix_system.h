@@ -28,7 +28,9 @@ public:
     bool FileNamesIgnoreCase() const override { return false; }
     IsLeadByteFn LeadBytes() const override { return NoLeadBytes; }
 
+    // Also records the start, for IsHandedBack's record of recent starts.
     int StartProgram(const std::string& command, const std::string& document) override;
+    // The marker in the environment, or the record of recent starts under $XDG_RUNTIME_DIR.
     bool IsHandedBack(const std::string& document) const override;
 
     // registry.reg beside the settings, then the desktop's files; each that fails is named.
