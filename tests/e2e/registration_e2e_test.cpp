@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -265,6 +266,27 @@ TEST_F(RegistrationE2E, AnExistingListKeepsItsLinesAndGetsItsPreviousDefaultBack
     EXPECT_EQ(XdgMimeDefault(), "previous.desktop");
     const std::string document = Document("image", BinaryBytes());
     EXPECT_EQ(OpenWith(kOpeners[0], document).at(0), "previous");
+}
+
+// A list of CR line ends, as old Macintosh editors write them: GLib splits lines at LF only,
+// reads no group in it, and ignores the whole file. Install makes those line ends LF, so the
+// desktop reads the list again, with korvlink first and the previous default after it.
+TEST_F(RegistrationE2E, AListOfCarriageReturnLineEndsIsReadByTheDesktopAfterInstall) {
+    std::string crList = kExistingList;
+    std::replace(crList.begin(), crList.end(), '\n', '\r');
+    WriteFile(MimeAppsPath(), crList);
+    ASSERT_NE(GioDefault(), "previous.desktop") << "GLib reads lone CR line ends";
+
+    Register(KORVLINK_BINARY);
+    const std::string registered = ReadAll(MimeAppsPath());
+    EXPECT_EQ(OtherLines(registered), OtherLines(kExistingList));
+    EXPECT_EQ(GioDefault(), "korvlink-open.desktop");
+
+    ASSERT_TRUE(UpdateFileAtomically(MimeAppsPath(), [](std::string_view list) {
+                    return WithoutDefaultApplication(list, kUnknownContentType, kDesktopEntryName);
+                }).Written());
+    EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
+    EXPECT_EQ(GioDefault(), "previous.desktop");
 }
 
 }  // namespace

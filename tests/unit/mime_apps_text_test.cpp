@@ -36,11 +36,25 @@ const Case kRegisterCases[] = {
      "application/octet-stream=korvlink-open.desktop;previous.desktop;other.desktop;\n"
      "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;previous.desktop;\n"},
     {"korvlink already first", kBoth, kBoth},
-    {"korvlink second moves first, spelling of the rest normalised",
-     "[Default Applications]\napplication/octet-stream = previous.desktop ; korvlink-open.desktop\n"
+    {"korvlink second moves first",
+     "[Default Applications]\napplication/octet-stream = previous.desktop;korvlink-open.desktop\n"
      "[Added Associations]\napplication/octet-stream=previous.desktop;korvlink-open.desktop;\n",
      "[Default Applications]\napplication/octet-stream = korvlink-open.desktop;previous.desktop;\n"
      "[Added Associations]\napplication/octet-stream=previous.desktop;korvlink-open.desktop;\n"},
+    // GIO looks an entry up as spelt: " korvlink-open.desktop" is not korvlink's, and stays.
+    {"entries keep their spelling, blanks and escapes included",
+     "[Default Applications]\napplication/octet-stream=  a.desktop ; korvlink-open.desktop;b\\;c.desktop\n",
+     "[Default Applications]\napplication/octet-stream=  korvlink-open.desktop;a.desktop ; korvlink-open.desktop;"
+     "b\\;c.desktop;\n\n"
+     "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+    // GLib ignores a line with bytes that are not UTF-8 or an escape it does not know.
+    {"entries GLib cannot read leave the line korvlink changes",
+     "[Default Applications]\napplication/octet-stream=bad\xff.desktop;a.desktop;x\\q.desktop;\n",
+     "[Default Applications]\napplication/octet-stream=korvlink-open.desktop;a.desktop;\n\n"
+     "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+    {"a group is named by exactly what lies between its brackets",
+     "[ Default Applications ]\napplication/octet-stream=a.desktop;\n",
+     "[ Default Applications ]\napplication/octet-stream=a.desktop;\n\n" + kBoth},
     {"korvlink removed alone, its line goes",
      "[Removed Associations]\napplication/octet-stream=korvlink-open.desktop;\n[Other]\nx=1\n",
      "[Removed Associations]\n[Other]\nx=1\n\n" + kBoth},
@@ -75,6 +89,31 @@ const Case kRegisterCases[] = {
 
 TEST(MimeApps, RegisteringPutsKorvlinkFirstAndKeepsEverythingElse) {
     for (const Case& c : kRegisterCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Register(c.file), c.expected);
+        EXPECT_EQ(Register(c.expected), c.expected) << "registering twice";
+    }
+}
+
+// GLib splits lines at LF only: a file of CR line ends is one line to it, and it ignores the
+// file. korvlink makes them LF, and keeps every other byte.
+TEST(MimeApps, LineEndsGLibCannotReadBecomeLf) {
+    const Case cases[] = {
+        {"a file of CR line ends",
+         "# mine\r[Default Applications]\rapplication/octet-stream=previous.desktop;\rtext/plain=e.desktop;\r",
+         "# mine\n[Default Applications]\napplication/octet-stream=korvlink-open.desktop;previous.desktop;\n"
+         "text/plain=e.desktop;\n\n[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+        {"CR line ends after LF ones",
+         "[Default Applications]\ntext/plain=e.desktop;\r[Added Associations]\rapplication/octet-stream=a.desktop;\n",
+         "[Default Applications]\ntext/plain=e.desktop;\napplication/octet-stream=korvlink-open.desktop;\n"
+         "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;a.desktop;\n"},
+        // "b" alone would be no line GLib reads: the CR is part of the value, as GLib reads it.
+        {"a CR inside a line GLib reads stays",
+         "[Default Applications]\ntext/plain=a\rb;\r\n",
+         "[Default Applications]\ntext/plain=a\rb;\r\napplication/octet-stream=korvlink-open.desktop;\n\n"
+         "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Register(c.file), c.expected);
         EXPECT_EQ(Register(c.expected), c.expected) << "registering twice";
