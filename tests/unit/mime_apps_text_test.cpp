@@ -55,6 +55,18 @@ const Case kRegisterCases[] = {
     {"a group is named by exactly what lies between its brackets",
      "[ Default Applications ]\napplication/octet-stream=a.desktop;\n",
      "[ Default Applications ]\napplication/octet-stream=a.desktop;\n\n" + kBoth},
+    // GLib steps through a line by UTF-8 characters: a byte that only continues one (0xB5)
+    // after the ']' is passed over, and the line opens the group.
+    {"a group line as GLib reads it",
+     "[Added Associations]\ntext/plain=a.desktop;\n[X-Other]\xb5\nkey=value\n",
+     "[Added Associations]\ntext/plain=a.desktop;\napplication/octet-stream=korvlink-open.desktop;\n"
+     "[X-Other]\xb5\nkey=value\n\n"
+     "[Default Applications]\napplication/octet-stream=korvlink-open.desktop;\n"},
+    // A CR left raw in a line korvlink changed could read as a line end the next time.
+    {"a CR in an entry kept is written as GLib's escape",
+     "[Default Applications]\napplication/octet-stream=a\rb.desktop;\n",
+     "[Default Applications]\napplication/octet-stream=korvlink-open.desktop;a\\rb.desktop;\n\n"
+     "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
     {"korvlink removed alone, its line goes",
      "[Removed Associations]\napplication/octet-stream=korvlink-open.desktop;\n[Other]\nx=1\n",
      "[Removed Associations]\n[Other]\nx=1\n\n" + kBoth},
@@ -129,6 +141,14 @@ TEST(MimeApps, UnregisteringBringsThePreviousDefaultBack) {
         {"removed associations are left alone",
          "[Removed Associations]\napplication/octet-stream=korvlink-open.desktop;\n",
          "[Removed Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+        // GLib takes the last line of a key: deleting the emptied one would bring "a" back.
+        {"an emptied line of several stays",
+         "[Default Applications]\napplication/octet-stream=a.desktop;\napplication/octet-stream=korvlink-open.desktop;\n",
+         "[Default Applications]\napplication/octet-stream=a.desktop;\napplication/octet-stream=\n"},
+        // GLib skips the white space after '=': a blank that begins the value is written "\s".
+        {"an entry with a blank in front becomes the first",
+         "[Default Applications]\napplication/octet-stream=korvlink-open.desktop; odd.desktop;\n",
+         "[Default Applications]\napplication/octet-stream=\\sodd.desktop;\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

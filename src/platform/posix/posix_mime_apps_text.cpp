@@ -25,7 +25,7 @@ enum class Kind { kComment, kGroup, kKey, kUnreadable };
 // One line's text, without its line break.
 struct LineText {
     Kind kind = Kind::kUnreadable;
-    std::string name;  // kGroup: the group's name; kKey: the key
+    std::string name;  // kGroup: the group's name (which GLib may refuse); kKey: the key
     // kKey: the value, as offsets in the text: after '=' and the white space after it, up to a
     // NUL or the end.
     std::size_t valueBegin = 0;
@@ -65,9 +65,9 @@ bool IsKeyName(std::string_view key) {
     return i + 1 == key.size();
 }
 
-LineText ReadLineText(std::string_view text) {
+LineText ReadLineText(std::string_view whole) {
     LineText line;
-    text = text.substr(0, text.find('\0'));
+    const std::string_view text = whole.substr(0, whole.find('\0'));
     std::size_t start = 0;
     while (start < text.size() && IsSpace(text[start])) ++start;
     const std::string_view rest = text.substr(start);
@@ -77,10 +77,20 @@ LineText ReadLineText(std::string_view text) {
         return line;
     }
     if (rest[0] == '[') {
+        // Blanks and tabs may follow the ']'. GLib steps through the line by UTF-8 characters,
+        // so it also passes over bytes that can only continue a character (0x80 to 0xBF).
         const std::size_t close = rest.find(']');
-        if (close != std::string_view::npos && rest.find_first_not_of(" \t", close + 1) == std::string_view::npos) {
-            line.name = std::string(rest.substr(1, close - 1));
-            line.kind = IsGroupName(line.name) ? Kind::kGroup : Kind::kUnreadable;
+        const auto trailing = [](char c) {
+            const unsigned char byte = static_cast<unsigned char>(c);
+            return c == ' ' || c == '\t' || (byte >= 0x80 && byte <= 0xBF);
+        };
+        if (close != std::string_view::npos && std::all_of(rest.begin() + close + 1, rest.end(), trailing)) {
+            // It ends the group before it even when GLib refuses its name (and the file). GLib
+            // takes the name up to the line's last ']', bytes after a NUL included: with
+            // another ']' there, the name holds a ']' and is refused.
+            const std::size_t last = whole.rfind(']');
+            line.name = std::string(whole.substr(start + 1, last - start - 1));
+            line.kind = Kind::kGroup;
             return line;
         }
     }
@@ -148,14 +158,16 @@ struct Reading {
         switch (line.kind) {
             case Kind::kComment: return true;
             case Kind::kGroup:
+                if (!IsGroupName(line.name)) return false;
                 if (!grouped) firstGroup = line.name;
                 grouped = true;
                 group = line.name;
                 return true;
             case Kind::kKey:
                 if (!grouped) return false;
+                // GLib checks this value to the line's end, bytes after a NUL included.
                 return group != firstGroup || line.name != "Encoding" ||
-                       AsciiCaseEqual(text.substr(line.valueBegin, line.valueEnd - line.valueBegin), "UTF-8");
+                       AsciiCaseEqual(text.substr(line.valueBegin), "UTF-8");
             case Kind::kUnreadable: return false;
         }
         return false;
@@ -184,9 +196,25 @@ Entries ParseEntries(std::string_view value) {
     return entries;
 }
 
+// The entries as a value. A CR inside an entry is written as GLib's escape for it, which GLib
+// reads as the same entry: left raw, it could read as a line end another time. So are a blank
+// or a tab that begin the value, which GLib would skip with the white space after '='.
 std::string JoinEntries(const Entries& entries) {
     std::string value;
-    for (const std::string& entry : entries) value += entry + ";";
+    for (const std::string& entry : entries) {
+        for (const char c : entry) {
+            if (c == '\r') {
+                value += "\\r";
+            } else if (value.empty() && c == ' ') {
+                value += "\\s";
+            } else if (value.empty() && c == '\t') {
+                value += "\\t";
+            } else {
+                value += c;
+            }
+        }
+        value += ';';
+    }
     return value;
 }
 
@@ -211,7 +239,8 @@ Entries ReadableWithout(Entries entries, std::string_view id) {
 }
 
 // Applies `edit` to the entries of every `key` line in every `group` group. A line whose
-// entries stay the same keeps its bytes; a line left with none goes. When there is no such
+// entries stay the same keeps its bytes; a line left with none goes, when it is the only one.
+// When there is no such
 // line and `edit` gives entries for none, they go on a new line after the last non-blank line
 // of the first `group` group, or in a new group at the end of the file.
 std::string EditEntries(std::string_view file, std::string_view group, std::string_view key,
@@ -242,12 +271,23 @@ std::string EditEntries(std::string_view file, std::string_view group, std::stri
         const std::size_t valueBegin = line.begin + line.text.valueBegin;
         const std::size_t valueLength = line.text.valueEnd - line.text.valueBegin;
         const Entries old = ParseEntries(file.substr(valueBegin, valueLength));
-        const Entries updated = edit(old);
+        Entries updated = edit(old);
+        // A form feed cannot begin a value (GLib skips it, and has no escape for it): an entry
+        // that would begin so names nothing GLib could read back.
+        while (!updated.empty() && !updated.front().empty() && updated.front()[0] == '\f') {
+            updated.erase(updated.begin());
+        }
         if (updated == old) continue;
-        if (updated.empty()) {
+        // GLib takes the last of several lines of a key: an emptied line where there are others
+        // stays, or one before it would count again.
+        if (updated.empty() && keyLines.size() == 1) {
             result.erase(line.begin, line.end - line.begin);
         } else {
-            result.replace(valueBegin, valueLength, JoinEntries(updated));
+            // The line before its value stays, but for CRs in the white space GLib skips there:
+            // left in a line that has changed, they could read as line ends another time.
+            std::string head(file.substr(line.begin, line.text.valueBegin));
+            head.erase(std::remove(head.begin(), head.end(), '\r'), head.end());
+            result.replace(line.begin, line.text.valueEnd, head + JoinEntries(updated));
         }
     }
     if (!keyLines.empty()) return result;
@@ -255,15 +295,18 @@ std::string EditEntries(std::string_view file, std::string_view group, std::stri
     if (added.empty()) return result;
 
     const bool unterminated = !lines.empty() && lines.back().contentEnd == lines.back().end;
+    // A last line without a line break gets one before lines go after it. GLib takes a CR
+    // before an LF as part of the break: a line that ends in a CR keeps it with a CR LF.
+    const std::string lastBreak = unterminated && file.back() == '\r' ? "\r\n" : lineBreak;
     const std::string newLine = std::string(key) + "=" + JoinEntries(added) + lineBreak;
     if (firstGroupLast != kNone) {
         const std::size_t at = lines[firstGroupLast].end;
         const bool breakFirst = at == file.size() && unterminated;
-        return result.insert(at, (breakFirst ? lineBreak : "") + newLine);
+        return result.insert(at, (breakFirst ? lastBreak : "") + newLine);
     }
     // A new group follows a blank line, as groups are usually set apart.
     std::string tail;
-    if (unterminated) tail += lineBreak;
+    if (unterminated) tail += lastBreak;
     if (!lines.empty() && !lines.back().text.blank) tail += lineBreak;
     return result + tail + "[" + std::string(group) + "]" + lineBreak + newLine;
 }
@@ -277,16 +320,21 @@ std::string WithReadableLineEnds(std::string_view file) {
     Reading reading;
     for (const FileLine& line : FileLines(file)) {
         const std::string_view content = file.substr(line.begin, line.contentEnd - line.begin);
+        // Every CR left in a line is one without an LF after it. Only those GLib reads can end
+        // a line: those after a NUL are of no line, and stay with the NUL.
+        const std::size_t nul = std::min(content.find('\0'), content.size());
         bool split = false;
-        if (content.find('\r') != std::string_view::npos) {
-            // Every CR left in a line is one without an LF after it.
+        if (content.substr(0, nul).find('\r') != std::string_view::npos) {
             Reading trial = reading;
             std::vector<std::string_view> parts;
-            for (std::string_view rest = content;;) {
-                const std::size_t cr = rest.find('\r');
-                parts.push_back(rest.substr(0, cr));
-                if (cr == std::string_view::npos) break;
-                rest.remove_prefix(cr + 1);
+            for (std::size_t start = 0;;) {
+                const std::size_t cr = content.find('\r', start);
+                if (cr == std::string_view::npos || cr > nul) {
+                    parts.push_back(content.substr(start));
+                    break;
+                }
+                parts.push_back(content.substr(start, cr - start));
+                start = cr + 1;
             }
             split = std::all_of(parts.begin(), parts.end(),
                                 [&](std::string_view part) { return trial.Reads(ReadLineText(part), part); });

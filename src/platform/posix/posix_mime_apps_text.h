@@ -20,13 +20,14 @@
 // included, and in the lines it changes the entries it leaves, as they were spelt. It reaches
 // every line of the type in every group of the name (a file may repeat them; the last counts).
 // Entries GLib cannot read (bytes that are no UTF-8, an unknown escape) make it ignore the whole
-// line, so an edited line drops them. New lines use the file's own line break (LF when it has
-// none).
+// line, so an edited line drops them; a CR in an entry it keeps is written as the escape `\r`.
+// New lines use the file's own line break (LF when it has none).
 //
 // Line ends that GLib cannot read, a CR without an LF (old Macintosh files; and korvlink
 // itself once added lines so to such files), become LF where that makes the lines they end
-// readable: a CR splits the line GLib sees when every part is then a line GLib can read.
-// Without that, GLib reads such a file as one long line, or not at all, and ignores it.
+// readable: a CR splits the line GLib sees when every part is then a line GLib can read (a CR
+// after a NUL byte, which GLib does not read, never does). Without that, GLib reads such a file
+// as one long line, or not at all, and ignores it.
 
 #include <string>
 #include <string_view>
@@ -42,7 +43,7 @@ std::string WithDefaultApplication(std::string_view file, std::string_view conte
 
 // The file with `desktopId` taken out of the defaults and the added associations of
 // `contentType`, so the default before it is the default again. A line left without entries
-// goes; its group stays.
+// goes (its group stays), unless the group repeats the type in other lines.
 std::string WithoutDefaultApplication(std::string_view file, std::string_view contentType,
                                       std::string_view desktopId);
 
