@@ -262,9 +262,11 @@ TEST_F(LauncherE2E, TheFifthStartInARowOfADocumentIsRefused) {
     EXPECT_NE(refused.errors.find(Docs("letter") + " handed it back"), std::string::npos) << refused.errors;
     EXPECT_TRUE(NothingStarted());
 
-    // Another document starts, and so does this one where there is no runtime folder.
+    // Another document starts, and so does this one where the runtime folder is missing: korvlink
+    // never makes that folder, and keeps no record without it.
     EXPECT_EQ(Korvlink({Docs("other")}, "", runtime).errors, "");
-    EXPECT_EQ(Korvlink({Docs("letter")}).errors, "");
+    EXPECT_EQ(Korvlink({Docs("letter")}, "", {"XDG_RUNTIME_DIR=" + (home / "gone")}).errors, "");
+    EXPECT_FALSE(std::filesystem::exists(home / "gone"));
 }
 
 // A viewer that hands the document to an instance of itself already running, which asks the

@@ -5,6 +5,7 @@
 
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -56,10 +57,14 @@ std::vector<std::string> ChildEnvironment(const std::string& marker) {
 
 // The record of recent starts (posix_recent_starts.h) lives in the session's runtime folder,
 // which is the user's own and goes with the session: $XDG_RUNTIME_DIR/korvlink/recent-starts.
-// Without that folder there is no record, and the marker is the only guard.
+// Without that folder there is no record, and the marker is the only guard. korvlink makes its
+// own folder in it, never the runtime folder itself: that is the session's to make.
 std::string RecentStartsPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || runtime[0] != '/') return std::string();
+    struct stat folder {};
+    if (runtime == nullptr || runtime[0] != '/' || stat(runtime, &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        return std::string();
+    }
     return std::string(runtime) + "/" + kProgramName + "/recent-starts";
 }
 
