@@ -2,6 +2,7 @@
 // The GTK module is loaded only when a window is needed (launcher mode mostly needs none).
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,9 +20,10 @@ namespace {
 // messages go nowhere and the started program gets three open streams, as programs expect.
 void OpenClosedStandardStreams() {
     for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        struct stat status {};
+        if (fstat(fd, &status) == 0 || errno != EBADF) continue;
         // open() takes the lowest free number, which is this one.
-        if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) == fd) continue;
+        if (open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0) == fd) continue;
         // No /dev/null (a bare chroot): a descriptor that takes no data holds the number.
         open("/", O_PATH | O_DIRECTORY);
     }

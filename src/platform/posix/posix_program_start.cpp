@@ -75,37 +75,41 @@ std::int64_t Now() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// The record, opened by the writing rules of posix_safe_files.h and locked (`lock`: LOCK_SH to
-// read it, LOCK_EX to change it); not valid when there is none or it cannot be used. Every
-// korvlink holds the lock for a few system calls only, never while a message is shown.
-UniqueFd LockedRecord(int lock) {
-    const std::string path = RecentStartsPath();
-    if (path.empty()) return UniqueFd();
-    std::string reason;
-    UniqueFd record = OpenOwnFile(path, 0600, 0700, reason);
+// Locks the record (`lock`: LOCK_SH to read it, LOCK_EX to change it), opening it first by the
+// writing rules of posix_safe_files.h unless it is open already; false when there is none or it
+// cannot be used. Every korvlink holds the lock for a few system calls only, never while a
+// message is shown.
+bool LockRecord(UniqueFd& record, int lock) {
+    if (!record.Valid()) {
+        const std::string path = RecentStartsPath();
+        if (path.empty()) return false;
+        std::string reason;
+        record = OpenOwnFile(path, 0600, 0700, reason);
+    }
     while (record.Valid() && flock(record.Get(), lock) != 0) {
         if (errno != EINTR) record.Reset();
     }
-    return record;
+    return record.Valid();
 }
 
 std::vector<RecentStart> ReadRecord(int record, std::int64_t now) {
     // Far more than kRememberedDocuments rows take; anything beyond is not ours and is dropped.
-    char text[8192];
+    char text[4096];
     const ssize_t length = pread(record, text, sizeof text, 0);
     return ParseRecentStarts(std::string_view(text, length > 0 ? static_cast<std::size_t>(length) : 0), now);
 }
 
-void RecordStart(const std::string& marker) {
-    const UniqueFd record = LockedRecord(LOCK_EX);
-    if (!record.Valid()) return;
+// Adds the start of the document named `canonical` to the record, and lets the record go.
+void RecordStart(UniqueFd& record, const std::string& canonical) {
+    if (!LockRecord(record, LOCK_EX)) return;
     const std::int64_t now = Now();
-    const std::string text = FormatRecentStarts(WithStart(ReadRecord(record.Get(), now), DocumentId(marker), now));
+    const std::string text = FormatRecentStarts(WithStart(ReadRecord(record.Get(), now), DocumentId(canonical), now));
     // Rewritten in place under the lock, which every reader takes too. A record torn by a
     // machine that stopped only loses rows (lines that do not read are dropped).
     if (pwrite(record.Get(), text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
         (void)!ftruncate(record.Get(), static_cast<off_t>(text.size()));
     }
+    record.Reset();
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -121,7 +125,7 @@ int PosixSystem::StartProgram(const std::string& command, const std::string& doc
     std::vector<std::string> argv = SplitCommandLine(command);
     if (argv.empty() || argv[0].empty()) return kStartFileNotFound;
     argv.push_back(document);
-    const std::string marker = MarkerFor(document);
+    const std::string marker = Canonical(document);
     std::vector<std::string> environment = ChildEnvironment(marker);
 
     posix_spawnattr_t attributes;
@@ -133,16 +137,23 @@ int PosixSystem::StartProgram(const std::string& command, const std::string& doc
                                    Pointers(argv).data(), Pointers(environment).data());
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return StartFailure(error);
-    RecordStart(marker);
+    RecordStart(m_startRecord, marker);
     return kStartedMinimum + 1;
 }
 
 bool PosixSystem::IsHandedBack(const std::string& document) const {
-    const std::string canonical = MarkerFor(document);
     const char* marker = std::getenv(kOpenedDocumentVariable);
-    if (marker != nullptr && canonical == marker) return true;
-    const UniqueFd record = LockedRecord(LOCK_SH);
-    if (!record.Valid()) return false;
+    if (marker != nullptr && Canonical(document) == marker) return true;
+    if (!LockRecord(m_startRecord, LOCK_SH)) return false;
     const std::int64_t now = Now();
-    return StartRefused(ReadRecord(record.Get(), now), DocumentId(canonical), now);
+    const bool refused = StartRefused(ReadRecord(m_startRecord.Get(), now), DocumentId(Canonical(document)), now);
+    // Kept open, unlocked, for StartProgram to add this start to: one walk of its path a run.
+    flock(m_startRecord.Get(), LOCK_UN);
+    if (refused) m_startRecord.Reset();
+    return refused;
+}
+
+const std::string& PosixSystem::Canonical(const std::string& document) const {
+    if (!m_canonical || m_canonical->first != document) m_canonical.emplace(document, MarkerFor(document));
+    return m_canonical->second;
 }

@@ -1,7 +1,7 @@
 #include "platform/posix/posix_recent_starts.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 
 namespace {
@@ -70,12 +70,17 @@ std::vector<RecentStart> ParseRecentStarts(std::string_view text, std::int64_t n
 }
 
 std::string FormatRecentStarts(const std::vector<RecentStart>& starts) {
+    // std::to_chars, not printf: launcher mode would load the whole of printf for these lines.
     std::string text;
     for (const RecentStart& start : starts) {
         char line[64];
-        std::snprintf(line, sizeof line, "%016llx %lld %u\n", static_cast<unsigned long long>(start.document),
-                      static_cast<long long>(start.lastStart), start.startsInARow);
-        text += line;
+        char* end = std::to_chars(line, line + 16, start.document, 16).ptr;
+        const std::size_t digits = static_cast<std::size_t>(end - line);
+        text.append(16 - digits, '0').append(line, digits) += ' ';
+        end = std::to_chars(line, line + sizeof line, start.lastStart).ptr;
+        text.append(line, end) += ' ';
+        end = std::to_chars(line, line + sizeof line, start.startsInARow).ptr;
+        text.append(line, end) += '\n';
     }
     return text;
 }

@@ -78,7 +78,7 @@ struct ResolveRules {
 bool Resolve(const std::string& path, const ResolveRules& rules, Place& place, Refusal& refusal) {
     std::vector<std::string> pending;
     PushNames(pending, path);
-    UniqueFd at(open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd at(open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
     if (!at.Valid()) return refusal = SystemError(errno), false;
     if (pending.empty()) return refusal = SystemError(path.empty() ? ENOENT : EISDIR), false;
     int links = 0;
@@ -154,8 +154,9 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 UniqueFd Reopen(int entry, const struct stat& status, int at, const char* name, int flags) {
     flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     const std::string self = "/proc/self/fd/" + std::to_string(entry);
-    UniqueFd fd(open(self.c_str(), flags));
-    if (!fd.Valid() && errno == ENOENT) fd = UniqueFd(openat(at, name, flags));
+    // The mode 0 keeps the compiler's checked open() out, an import launcher mode would pay for.
+    UniqueFd fd(open(self.c_str(), flags, 0));
+    if (!fd.Valid() && errno == ENOENT) fd = UniqueFd(openat(at, name, flags, 0));
     struct stat opened {};
     if (fd.Valid() && (fstat(fd.Get(), &opened) != 0 || !SameFile(opened, status))) {
         errno = EAGAIN;
@@ -167,21 +168,24 @@ UniqueFd Reopen(int entry, const struct stat& status, int at, const char* name, 
 // Reads all of `fd`, refusing more than kFileSizeLimit bytes (the file may grow while it is read).
 bool ReadBounded(int fd, off_t size, std::string& bytes, Refusal& refusal) {
     if (size > static_cast<off_t>(kFileSizeLimit)) return refusal = SystemError(EFBIG), false;
-    bytes.clear();
-    bytes.reserve(static_cast<std::size_t>(size));
-    char buffer[16384];
+    // Room for what fstat said and one byte more, to see the end in the same read.
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t length = 0;
     while (true) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (length == bytes.size()) {
+            if (bytes.size() > kFileSizeLimit) return refusal = SystemError(EFBIG), false;
+            bytes.resize(std::min(bytes.size() * 2, kFileSizeLimit + 1));
+        }
+        const ssize_t count = read(fd, bytes.data() + length, bytes.size() - length);
         if (count < 0) {
             if (errno == EINTR) continue;
             return refusal = SystemError(errno), false;
         }
-        if (count == 0) return true;
-        if (bytes.size() + static_cast<std::size_t>(count) > kFileSizeLimit) {
-            return refusal = SystemError(EFBIG), false;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(count));
+        if (count == 0) break;
+        length += static_cast<std::size_t>(count);
     }
+    bytes.resize(length);
+    return true;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -220,7 +224,7 @@ bool IsTemporaryOf(std::string_view name, const std::string& base) {
 // before letting go, so one that the lock's holder finds was left by a writer that died in
 // between (killed, or the machine went down). Without this they would pile up.
 void RemoveStaleTemporaries(int folder, const std::string& base) {
-    const int listing = dup(folder);
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (listing < 0) return;
     DIR* entries = fdopendir(listing);
     if (entries == nullptr) {

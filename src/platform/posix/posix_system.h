@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/common/ini_text.h"
+#include "platform/posix/posix_unique_fd.h"
 #include "platform/system.h"
 
 class PosixSystem : public System {
@@ -41,7 +43,14 @@ private:
     // read. A write makes the next read read the file again.
     const std::vector<IniLine>& ProfileLines(const std::string& fileName);
 
+    // The document as the marker and the record name it: its canonical path, found once a run.
+    const std::string& Canonical(const std::string& document) const;
+
     std::vector<std::string> m_argv;
+    // The record of recent starts, opened by IsHandedBack and added to by StartProgram, so that
+    // one run walks its path once; and the last document's canonical path.
+    mutable UniqueFd m_startRecord;
+    mutable std::optional<std::pair<std::string, std::string>> m_canonical;
     struct ParsedProfile {
         std::string fileName;
         std::vector<IniLine> lines;
