@@ -262,11 +262,16 @@ TEST_F(LauncherE2E, TheFifthStartInARowOfADocumentIsRefused) {
     EXPECT_NE(refused.errors.find(Docs("letter") + " handed it back"), std::string::npos) << refused.errors;
     EXPECT_TRUE(NothingStarted());
 
-    // Another document starts, and so does this one where the runtime folder is missing: korvlink
-    // never makes that folder, and keeps no record without it.
+    // Another document starts, and so does this one where the runtime folder is missing (korvlink
+    // never makes that folder) or others may write to it (what it holds could be theirs): there
+    // korvlink keeps no record.
     EXPECT_EQ(Korvlink({Docs("other")}, "", runtime).errors, "");
     EXPECT_EQ(Korvlink({Docs("letter")}, "", {"XDG_RUNTIME_DIR=" + (home / "gone")}).errors, "");
     EXPECT_FALSE(std::filesystem::exists(home / "gone"));
+    mkdir((home / "shared").c_str(), 0700);
+    chmod((home / "shared").c_str(), 0777);
+    EXPECT_EQ(Korvlink({Docs("letter")}, "", {"XDG_RUNTIME_DIR=" + (home / "shared")}).errors, "");
+    EXPECT_FALSE(std::filesystem::exists(home / "shared/korvlink"));
 }
 
 // A viewer that hands the document to an instance of itself already running, which asks the

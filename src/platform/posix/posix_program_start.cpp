@@ -3,6 +3,7 @@
 // program is found on PATH and started in a session of its own. No shell is ever involved, so
 // blanks, quotes, '$', ';' or bytes that are not UTF-8 in a file name are only ever an argument.
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -56,16 +57,20 @@ std::vector<std::string> ChildEnvironment(const std::string& marker) {
 }
 
 // The record of recent starts (posix_recent_starts.h) lives in the session's runtime folder,
-// which is the user's own and goes with the session: $XDG_RUNTIME_DIR/korvlink/recent-starts.
-// Without that folder there is no record, and the marker is the only guard. korvlink makes its
-// own folder in it, never the runtime folder itself: that is the session's to make.
-std::string RecentStartsPath() {
+// $XDG_RUNTIME_DIR/korvlink/recent-starts, which goes with the session. The desktop's rules make
+// that folder the user's own, writable by no one else; korvlink takes it only when it is so
+// (and then nobody else can have planted anything in it), and makes its own folder in it, never
+// the runtime folder itself. Without one there is no record, and the marker is the only guard.
+UniqueFd RuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat folder {};
-    if (runtime == nullptr || runtime[0] != '/' || stat(runtime, &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-        return std::string();
+    if (runtime == nullptr || runtime[0] != '/') return UniqueFd();
+    UniqueFd folder(open(runtime, O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    struct stat status {};
+    if (!folder.Valid() || fstat(folder.Get(), &status) != 0 || status.st_uid != geteuid() ||
+        (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return UniqueFd();
     }
-    return std::string(runtime) + "/" + kProgramName + "/recent-starts";
+    return folder;
 }
 
 // Milliseconds of a clock that never goes back and counts a suspended machine's time too.
@@ -81,10 +86,10 @@ std::int64_t Now() {
 // message is shown.
 bool LockRecord(UniqueFd& record, int lock) {
     if (!record.Valid()) {
-        const std::string path = RecentStartsPath();
-        if (path.empty()) return false;
+        UniqueFd runtime = RuntimeFolder();
+        if (!runtime.Valid()) return false;
         std::string reason;
-        record = OpenOwnFile(path, 0600, 0700, reason);
+        record = OpenOwnFileIn(std::move(runtime), std::string(kProgramName) + "/recent-starts", 0600, 0700, reason);
     }
     while (record.Valid() && flock(record.Get(), lock) != 0) {
         if (errno != EINTR) record.Reset();

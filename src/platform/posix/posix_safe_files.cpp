@@ -73,12 +73,13 @@ struct ResolveRules {
     mode_t createFolders = 0;  // the mode of missing folders, which are created; 0: none is
 };
 
-// Follows `path` one name at a time, by the writing rules. Every name is opened with O_PATH and
-// O_NOFOLLOW and looked at through that descriptor, so what is checked is what is used.
-bool Resolve(const std::string& path, const ResolveRules& rules, Place& place, Refusal& refusal) {
+// Follows `path` one name at a time from the folder `at` (for a path that is not absolute), by
+// the writing rules. Every name is opened with O_PATH and O_NOFOLLOW and looked at through that
+// descriptor, so what is checked is what is used.
+bool Resolve(UniqueFd at, const std::string& path, const ResolveRules& rules, Place& place, Refusal& refusal) {
     std::vector<std::string> pending;
     PushNames(pending, path);
-    UniqueFd at(open(!path.empty() && path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!path.empty() && path[0] == '/') at = UniqueFd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
     if (!at.Valid()) return refusal = SystemError(errno), false;
     if (pending.empty()) return refusal = SystemError(path.empty() ? ENOENT : EISDIR), false;
     int links = 0;
@@ -135,6 +136,10 @@ bool Resolve(const std::string& path, const ResolveRules& rules, Place& place, R
     if ((folder.st_mode & kAnyWrite) == 0) return refusal = SystemError(EACCES), false;
     place.folder = std::move(at);
     return true;
+}
+
+bool Resolve(const std::string& path, const ResolveRules& rules, Place& place, Refusal& refusal) {
+    return Resolve(UniqueFd(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0)), path, rules, place, refusal);
 }
 
 // A regular file of the user's that may be written: what a write may replace or change.
@@ -408,10 +413,12 @@ WriteResult RemoveSymbolicLink(const std::string& path) { return Remove(path, tr
 
 namespace {
 
-UniqueFd OpenOwnFile(const std::string& path, mode_t mode, mode_t folderMode, std::string& reason, bool secondLook) {
+UniqueFd OpenOwnFile(UniqueFd folder, const std::string& path, mode_t mode, mode_t folderMode, std::string& reason,
+                     bool secondLook) {
     Refusal refusal;
     Place place;
-    if (!Resolve(path, ResolveRules{true, folderMode}, place, refusal)) {
+    const int base = folder.Get();
+    if (!Resolve(std::move(folder), path, ResolveRules{true, folderMode}, place, refusal)) {
         reason = refusal.Reason();
         return UniqueFd();
     }
@@ -420,14 +427,24 @@ UniqueFd OpenOwnFile(const std::string& path, mode_t mode, mode_t folderMode, st
             reason = refusal.Reason();
             return UniqueFd();
         }
-        UniqueFd fd = Reopen(place.entry.Get(), place.status, place.folder.Get(), place.name.c_str(), O_RDWR);
+        // The folder is the user's own: only the user could change the name since it was looked
+        // at, so opening it again (and checking it is the same file) is as good as through /proc.
+        UniqueFd fd(openat(place.folder.Get(), place.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (fd.Valid() && (fstat(fd.Get(), &opened) != 0 || !SameFile(opened, place.status))) {
+            errno = EAGAIN;
+            fd.Reset();
+        }
         if (!fd.Valid()) reason = std::strerror(errno);
         return fd;
     }
     UniqueFd fd(openat(place.folder.Get(), place.name.c_str(),
                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
     // Another process created it first: take that one, by the same rules.
-    if (!fd.Valid() && errno == EEXIST && !secondLook) return OpenOwnFile(path, mode, folderMode, reason, true);
+    if (!fd.Valid() && errno == EEXIST && !secondLook) {
+        UniqueFd again(base >= 0 ? openat(base, ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0) : -1);
+        return OpenOwnFile(std::move(again), path, mode, folderMode, reason, true);
+    }
     if (!fd.Valid()) reason = std::strerror(errno);
     return fd;
 }
@@ -435,5 +452,9 @@ UniqueFd OpenOwnFile(const std::string& path, mode_t mode, mode_t folderMode, st
 }  // namespace
 
 UniqueFd OpenOwnFile(const std::string& path, mode_t mode, mode_t folderMode, std::string& reason) {
-    return OpenOwnFile(path, mode, folderMode, reason, false);
+    return OpenOwnFile(UniqueFd(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0)), path, mode, folderMode, reason, false);
+}
+
+UniqueFd OpenOwnFileIn(UniqueFd folder, const std::string& path, mode_t mode, mode_t folderMode, std::string& reason) {
+    return OpenOwnFile(std::move(folder), path, mode, folderMode, reason, false);
 }

@@ -94,3 +94,6 @@ WriteResult RemoveSymbolicLink(const std::string& path);
 // small record that is rewritten under a lock rather than replaced. On failure the descriptor
 // is not valid and `reason` says why.
 UniqueFd OpenOwnFile(const std::string& path, mode_t mode, mode_t folderMode, std::string& reason);
+// The same, with a relative `path` followed from `folder` (a descriptor of a folder the caller
+// has checked, such as the session's runtime folder; O_PATH will do), which it takes.
+UniqueFd OpenOwnFileIn(UniqueFd folder, const std::string& path, mode_t mode, mode_t folderMode, std::string& reason);
