@@ -34,6 +34,13 @@ touch "$work/docs/report" "$work/docs/%report"
 # goes to standard error, and no marker of an earlier korvlink.
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
 unset DISPLAY WAYLAND_DISPLAY KORVLINK_OPENED_DOCUMENT
+# And the session's runtime folder, where korvlink keeps its record of recent starts: the one
+# write of launcher mode, measured with the rest. Each run starts from an empty record (hyperfine
+# --prepare): started hundreds of times in a row, a document would be refused as a loop after
+# four starts, and the runs would time the refusal instead.
+mkdir -m 700 "$work/run" "$work/run/korvlink"
+export XDG_RUNTIME_DIR="$work/run"
+record="$work/run/korvlink/recent-starts"
 
 korvlink="$PWD/$build/bin/korvlink"
 reference="$PWD/$build/bench/korvlink_reference"
@@ -53,7 +60,7 @@ measure() {
     done
     echo "${order[*]}" >"$work/$scenario.$round.order"
     # Outlier warnings are expected on a busy machine; the medians are robust to them.
-    if ! hyperfine --shell=none --warmup 5 --runs "$runs" --style none \
+    if ! hyperfine --shell=none --warmup 5 --runs "$runs" --style none --prepare "truncate -s 0 '$record'" \
       --export-json "$work/$scenario.$round.json" "${commands[@]}" >/dev/null 2>"$work/errors"; then
       cat "$work/errors" >&2
       return 1
@@ -64,7 +71,10 @@ measure() {
 # peak_rss DOCUMENT PROGRAM...: the median of 21 runs' maximum resident set size, in KiB.
 peak_rss() {
   local document=$1; shift
-  for _ in $(seq 21); do /usr/bin/time -f %M "$@" "$document" 2>&1 >/dev/null | tail -n 1; done |
+  for _ in $(seq 21); do
+    truncate -s 0 "$record"
+    /usr/bin/time -f %M "$@" "$document" 2>&1 >/dev/null | tail -n 1
+  done |
     sort -n | sed -n 11p
 }
 

@@ -24,9 +24,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target"
   log="$build/findings/$target.log"
   echo "fuzz: $target for ${seconds}s"
+  # A target's words (fuzz/<name>.dict), when it has some, for the mutations to use.
+  words=()
+  [[ -f "fuzz/$target.dict" ]] && words=(-dict="fuzz/$target.dict")
   # Values up to the 4095-byte limit need inputs longer than libFuzzer's default of 4096.
   if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-      -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+      -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "${words[@]}" \
       "$build/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E 'property failed|ERROR|SUMMARY|Test unit written' "$log" >&2 || tail -n 30 "$log" >&2
     echo "fuzz: $target found a fault (log: $log)" >&2

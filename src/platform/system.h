@@ -67,7 +67,9 @@ public:
     // document. Returns, like WinExec, a value above 31 when the program was started.
     virtual int StartProgram(const std::string& command, const std::string& document) = 0;
     // True when this process was started, directly or through the desktop, by a program that
-    // korvlink started on `document` itself: opening it again would loop.
+    // korvlink started on `document` itself: opening it again would loop. Where the platform
+    // keeps a record of recent starts (Linux, under $XDG_RUNTIME_DIR), also when `document` was
+    // started too often in a row: a loop through a program that lost the environment's marker.
     virtual bool IsHandedBack(const std::string& document) const = 0;
 
     // --- Shell registration ----------------------------------------------------------------

@@ -1,9 +1,15 @@
 // The real build/bin/korvlink in launcher mode: a temporary HOME and XDG_CONFIG_HOME, no display
 // (messages arrive on standard error), and a recorder program as emulator and viewer.
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -34,10 +40,13 @@ protected:
     }
     static std::string Recorder(const std::string& role) { return "\"" RECORDER_BINARY "\" " + role; }
 
-    // Runs korvlink with `args`, in `directory`, with a clean environment plus `extraEnvironment`.
+    // Runs korvlink with `args`, in `directory`, with a clean environment plus `extraEnvironment`;
+    // through `wrapper` (a command that runs the command after it) when one is given.
     ProcessResult Korvlink(const std::vector<std::string>& args, const std::string& directory = "",
-                 const std::vector<std::string>& extraEnvironment = {}) const {
-        std::vector<std::string> argv = {KORVLINK_BINARY};
+                 const std::vector<std::string>& extraEnvironment = {},
+                 const std::vector<std::string>& wrapper = {}) const {
+        std::vector<std::string> argv = wrapper;
+        argv.push_back(KORVLINK_BINARY);
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<std::string> environment = {
             "HOME=" + home.Path(), "XDG_CONFIG_HOME=" + (home / "config"), "PATH=/usr/bin:/bin",
@@ -171,6 +180,158 @@ TEST_F(LauncherE2E, ADocumentHandedBackStartsNothing) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find(Docs("letter")), std::string::npos);
     EXPECT_TRUE(NothingStarted());
+}
+
+// A settings file korvlink cannot read (not a regular file, or far too large) counts as missing:
+// the launcher says the command it needs is not defined. It neither waits on a FIFO nor reads
+// without end; a file of 200 MB once took 14 s and 2.5 GB to open one document.
+TEST_F(LauncherE2E, SettingsThatCannotBeReadCountAsMissing) {
+    Touch("one");
+    const std::string settings = home / "config/korvlink/korvlink.INI";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [&] { mkfifo(settings.c_str(), 0644); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", settings); }},
+        {"a file of 200 MB",
+         [&] {
+             std::ofstream file(settings, std::ios::binary);
+             file << "[Setup]\nViewer path=" << Recorder("viewer") << "\n";
+             const std::string lines(1 << 20, '\n');
+             for (int megabyte = 0; megabyte < 200; ++megabyte) file << lines;
+         }},
+    };
+    // A read without end would fail the test under this limit, not exhaust the machine; the
+    // sanitizers reserve more address space than that and go without.
+    std::vector<std::string> limited;
+    if (!KORVLINK_SANITIZED) limited = {"sh", "-c", "ulimit -v 1048576 && exec \"$0\" \"$@\""};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(settings);
+        c.make();
+        const ProcessResult run = Korvlink({Docs("one")}, "", {}, limited);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.errors, "korvlink: Viewer path is not defined!\n");
+    }
+    std::filesystem::remove(settings);
+    EXPECT_TRUE(NothingStarted());
+}
+
+// Started with its standard streams closed, korvlink opens them on /dev/null first: its own
+// messages cannot land in a file it opened later, and the program it starts gets three streams.
+TEST_F(LauncherE2E, ClosedStandardStreamsAreOpenedOnDevNull) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    Touch("letter");
+    const struct {
+        const char* closing;
+        std::string streams;
+    } cases[] = {
+        {"<&- >&- 2>&-", "streams=null null null"},
+        {"2>&-", "streams=null open null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closing);
+        std::filesystem::remove(recorded);
+        const ProcessResult run = Korvlink({Docs("letter")}, "", {"RECORDER_STREAMS=1"},
+                                           {"sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.closing});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(Recorded(),
+                  (std::vector<std::string>{"viewer", Docs("letter"), "marker=" + Docs("letter"), c.streams}));
+    }
+}
+
+// korvlink's second guard against loops, which needs nothing of the environment to reach the
+// next korvlink: a document started four times in a row within seconds is refused the fifth
+// time. The record lives under XDG_RUNTIME_DIR; without one there is no such guard.
+TEST_F(LauncherE2E, TheFifthStartInARowOfADocumentIsRefused) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    Touch("letter");
+    Touch("other");
+    mkdir((home / "run").c_str(), 0700);
+    const std::vector<std::string> runtime = {"XDG_RUNTIME_DIR=" + (home / "run")};
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        std::filesystem::remove(recorded);
+        EXPECT_EQ(Korvlink({Docs("letter")}, "", runtime).errors, "");
+        EXPECT_EQ(Recorded().at(1), Docs("letter"));
+    }
+    std::filesystem::remove(recorded);
+    const ProcessResult refused = Korvlink({Docs("letter")}, "", runtime);
+    EXPECT_EQ(refused.exitCode, 0);
+    EXPECT_NE(refused.errors.find(Docs("letter") + " handed it back"), std::string::npos) << refused.errors;
+    EXPECT_TRUE(NothingStarted());
+
+    // Another document starts, and so does this one where the runtime folder is missing (korvlink
+    // never makes that folder) or others may write to it (what it holds could be theirs): there
+    // korvlink keeps no record.
+    EXPECT_EQ(Korvlink({Docs("other")}, "", runtime).errors, "");
+    EXPECT_EQ(Korvlink({Docs("letter")}, "", {"XDG_RUNTIME_DIR=" + (home / "gone")}).errors, "");
+    EXPECT_FALSE(std::filesystem::exists(home / "gone"));
+    mkdir((home / "shared").c_str(), 0700);
+    chmod((home / "shared").c_str(), 0777);
+    EXPECT_EQ(Korvlink({Docs("letter")}, "", {"XDG_RUNTIME_DIR=" + (home / "shared")}).errors, "");
+    EXPECT_FALSE(std::filesystem::exists(home / "shared/korvlink"));
+}
+
+// A viewer that hands the document to an instance of itself already running, which asks the
+// desktop to open it: the desktop starts korvlink again without the marker in the environment.
+// The stand-in viewer below does that at once; it gives up after 20 turns, so that a loop
+// korvlink does not stop still ends.
+TEST_F(LauncherE2E, ALoopThatLosesTheMarkerStopsAfterFourStarts) {
+    const std::string script = home / "hand-back.sh";
+    std::ofstream(script) << "echo started >>\"$HANDBACK_DIR/starts\"\n"
+                             "[ \"$(wc -l <\"$HANDBACK_DIR/starts\")\" -ge 20 ] && exit 0\n"
+                             "exec env -u KORVLINK_OPENED_DOCUMENT \"$HANDBACK_KORVLINK\" \"$1\" 2>>\"$HANDBACK_DIR/errors\"\n";
+    Commands(Recorder("emulator"), "sh \"" + script + "\"");
+    Touch("letter");
+    mkdir((home / "run").c_str(), 0700);
+    EXPECT_EQ(Korvlink({Docs("letter")}, "",
+                       {"XDG_RUNTIME_DIR=" + (home / "run"), "HANDBACK_DIR=" + home.Path(),
+                        "HANDBACK_KORVLINK=" KORVLINK_BINARY})
+                  .exitCode,
+              0);
+    const auto starts = [&] {
+        const std::string text = ReadFileText(home / "starts");
+        return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int i = 0; i < 500 && ReadFileText(home / "errors").empty() && starts() < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // no start comes after the refusal
+    EXPECT_EQ(starts(), 4);
+    EXPECT_NE(ReadFileText(home / "errors").find(Docs("letter") + " handed it back"), std::string::npos);
+}
+
+// The record is kept by the rules of every file korvlink writes: what was planted in its place is
+// neither written nor waited for, and the document still opens.
+TEST_F(LauncherE2E, APlantedRecordOfStartsIsLeftAlone) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    Touch("letter");
+    const std::string folder = home / "run/korvlink", record = folder + "/recent-starts";
+    std::filesystem::create_directories(folder);
+    std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a FIFO", [&] { mkfifo(record.c_str(), 0600); }},
+    };
+    if (geteuid() == 0) {
+        cases.emplace_back("another user's link to a file of the user's", [&] {
+            std::ofstream(home / "mine") << "kept";
+            std::filesystem::create_symlink(home / "mine", record);
+            const passwd* nobody = getpwnam("nobody");
+            lchown(record.c_str(), nobody != nullptr ? nobody->pw_uid : 65534, 0);
+        });
+    }
+    for (const auto& [name, plant] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(record);
+        plant();
+        const auto planted = std::filesystem::symlink_status(record).type();
+        std::filesystem::remove(recorded);
+        EXPECT_EQ(Korvlink({Docs("letter")}, "", {"XDG_RUNTIME_DIR=" + (home / "run")}).errors, "");
+        EXPECT_EQ(Recorded().at(1), Docs("letter"));
+        EXPECT_EQ(std::filesystem::symlink_status(record).type(), planted);
+    }
+    if (geteuid() == 0) EXPECT_EQ(ReadFileText(home / "mine"), "kept");
 }
 
 TEST_F(LauncherE2E, SetupModeWithoutADisplaySaysSoAndSavesNothing) {

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "platform/posix/posix_desktop_entry.h"
 #include "platform/posix/posix_mime_apps_text.h"
 #include "platform/posix/posix_profile_file.h"
+#include "platform/posix/posix_safe_files.h"
 #include "platform/posix/posix_system.h"
 
 namespace {
@@ -69,7 +71,10 @@ const std::string kExistingList =
     "[X-Someone Else]\n"
     "key=value\n";
 
-std::string ReadAll(const std::string& path) { return ReadWholeFile(path).value_or(""); }
+std::string ReadAll(const std::string& path) {
+    const FileRead file = ReadRegularFile(path);
+    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "";
+}
 
 class RegistrationE2E : public ::testing::Test {
 protected:
@@ -201,12 +206,15 @@ std::string OtherLines(const std::string& list) {
 
 TEST_F(RegistrationE2E, BinaryFilesReachKorvlinkFromEveryOpenerWhereverItIsInstalled) {
     const std::string awkwardFolder = CopyOfKorvlink("opt/korv link 100% \"q\" $x `id` 'a'\\b");
+    int opened = 0;
     for (const std::string& executable : {std::string(KORVLINK_BINARY), awkwardFolder}) {
         Register(executable);
         for (const Opener& opener : kOpeners) {
             for (const std::string name : {"image", "with  blanks and \"quotes\" 'too'"}) {
                 SCOPED_TRACE(executable + " | " + opener.name + " | " + name);
-                const std::string document = Document(name, BinaryBytes());
+                // A document of its own each time: korvlink refuses to start one a fifth time in
+                // a row within seconds, as it would in a loop.
+                const std::string document = Document(std::to_string(++opened) + " " + name, BinaryBytes());
                 EXPECT_EQ(OpenWith(opener, document), (Strings{"emulator", document, "marker=" + document}));
             }
         }
@@ -258,6 +266,27 @@ TEST_F(RegistrationE2E, AnExistingListKeepsItsLinesAndGetsItsPreviousDefaultBack
     EXPECT_EQ(XdgMimeDefault(), "previous.desktop");
     const std::string document = Document("image", BinaryBytes());
     EXPECT_EQ(OpenWith(kOpeners[0], document).at(0), "previous");
+}
+
+// A list of CR line ends, as old Macintosh editors write them: GLib splits lines at LF only,
+// reads no group in it, and ignores the whole file. Install makes those line ends LF, so the
+// desktop reads the list again, with korvlink first and the previous default after it.
+TEST_F(RegistrationE2E, AListOfCarriageReturnLineEndsIsReadByTheDesktopAfterInstall) {
+    std::string crList = kExistingList;
+    std::replace(crList.begin(), crList.end(), '\n', '\r');
+    WriteFile(MimeAppsPath(), crList);
+    ASSERT_NE(GioDefault(), "previous.desktop") << "GLib reads lone CR line ends";
+
+    Register(KORVLINK_BINARY);
+    const std::string registered = ReadAll(MimeAppsPath());
+    EXPECT_EQ(OtherLines(registered), OtherLines(kExistingList));
+    EXPECT_EQ(GioDefault(), "korvlink-open.desktop");
+
+    ASSERT_TRUE(UpdateFileAtomically(MimeAppsPath(), [](std::string_view list) {
+                    return WithoutDefaultApplication(list, kUnknownContentType, kDesktopEntryName);
+                }).Written());
+    EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
+    EXPECT_EQ(GioDefault(), "previous.desktop");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // each file that failed with the system's reason. Some rows stop root too (CI runs as root):
 // they need root, and skip without it.
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -147,6 +150,13 @@ TEST_F(FailedSave, EveryWriteIsTriedAndEachThatFailedIsNamedInOneMessage) {
              return UndoneBy([=] { std::filesystem::remove(files.mimeApps); });
          },
          {files.mimeApps + ": Is a directory"}},
+        {"a FIFO in the place of mimeapps.list (reading it would wait forever)",
+         [](const Files& files) {
+             std::filesystem::remove(files.mimeApps);
+             mkfifo(files.mimeApps.c_str(), 0644);
+             return UndoneBy([=] { std::filesystem::remove(files.mimeApps); });
+         },
+         {files.mimeApps + ": Not a regular file"}},
         {"a read-only settings file (korvlink leaves it alone)",
          [](const Files& files) {
              chmod(files.settings.c_str(), 0444);
@@ -155,6 +165,12 @@ TEST_F(FailedSave, EveryWriteIsTriedAndEachThatFailedIsNamedInOneMessage) {
          {files.settings + ": Permission denied"}},
     };
     for (const Case& c : cases) CheckCase(*this, c);
+}
+
+// Someone else: the owner of what another user planted.
+uid_t OtherUser() {
+    const passwd* nobody = getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_uid : 65534;
 }
 
 // One failure at a time: each row starts from a fresh home.
@@ -194,6 +210,28 @@ TEST_F(FailedSaveAsRoot, AFullDisk) {
                           return FillUp(folder) ? mounted : nullptr;
                       },
                       {files.settings + ": No space left on device", files.registry + ": No space left on device"}});
+}
+
+// What another user planted, or a device: refused, reported, and left as it was. Root's own
+// files are safe from a link that "nobody" planted in a home root runs korvlink with.
+TEST_F(FailedSaveAsRoot, APlantedLinkAndADevice) {
+    const std::string rootsFile = root / "passwd";
+    const std::string device = root / "null2";
+    const uid_t other = OtherUser();
+    CheckCase(*this, {"nobody's link to a file of root's, and a link to a device",
+                      [&](const Files& files) -> std::shared_ptr<void> {
+                          std::ofstream(rootsFile) << "root:x:0:0:root:/root:/bin/sh\n";
+                          std::filesystem::remove(files.settings);
+                          std::filesystem::create_symlink(rootsFile, files.settings);
+                          if (lchown(files.settings.c_str(), other, other) != 0) return nullptr;
+                          if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return nullptr;
+                          std::filesystem::create_symlink(device, files.mimeApps);
+                          return UndoneBy([] {});
+                      },
+                      {files.settings + ": Symbolic link owned by another user",
+                       files.mimeApps + ": Not a regular file"}});
+    EXPECT_EQ(ReadFileText(rootsFile), "root:x:0:0:root:/root:/bin/sh\n");
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
 }
 
 }  // namespace

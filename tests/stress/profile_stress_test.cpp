@@ -17,6 +17,7 @@
 #include "../support/temp_dir.h"
 #include "platform/common/ini_text.h"
 #include "platform/posix/posix_profile_file.h"
+#include "platform/posix/posix_safe_files.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ bool SetValue(const std::string& path, const std::string& key, const std::string
         .Written();
 }
 
-std::string Read(const std::string& path) { return ReadWholeFile(path).value_or("<missing>"); }
+std::string Read(const std::string& path) {
+    const FileRead file = ReadRegularFile(path);
+    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "<missing>";
+}
 
 std::vector<std::string> TemporariesIn(const std::string& directory) {
     std::vector<std::string> names;

@@ -36,11 +36,37 @@ const Case kRegisterCases[] = {
      "application/octet-stream=korvlink-open.desktop;previous.desktop;other.desktop;\n"
      "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;previous.desktop;\n"},
     {"korvlink already first", kBoth, kBoth},
-    {"korvlink second moves first, spelling of the rest normalised",
-     "[Default Applications]\napplication/octet-stream = previous.desktop ; korvlink-open.desktop\n"
+    {"korvlink second moves first",
+     "[Default Applications]\napplication/octet-stream = previous.desktop;korvlink-open.desktop\n"
      "[Added Associations]\napplication/octet-stream=previous.desktop;korvlink-open.desktop;\n",
      "[Default Applications]\napplication/octet-stream = korvlink-open.desktop;previous.desktop;\n"
      "[Added Associations]\napplication/octet-stream=previous.desktop;korvlink-open.desktop;\n"},
+    // GIO looks an entry up as spelt: " korvlink-open.desktop" is not korvlink's, and stays.
+    {"entries keep their spelling, blanks and escapes included",
+     "[Default Applications]\napplication/octet-stream=  a.desktop ; korvlink-open.desktop;b\\;c.desktop\n",
+     "[Default Applications]\napplication/octet-stream=  korvlink-open.desktop;a.desktop ; korvlink-open.desktop;"
+     "b\\;c.desktop;\n\n"
+     "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+    // GLib ignores a line with bytes that are not UTF-8 or an escape it does not know.
+    {"entries GLib cannot read leave the line korvlink changes",
+     "[Default Applications]\napplication/octet-stream=bad\xff.desktop;a.desktop;x\\q.desktop;\n",
+     "[Default Applications]\napplication/octet-stream=korvlink-open.desktop;a.desktop;\n\n"
+     "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+    {"a group is named by exactly what lies between its brackets",
+     "[ Default Applications ]\napplication/octet-stream=a.desktop;\n",
+     "[ Default Applications ]\napplication/octet-stream=a.desktop;\n\n" + kBoth},
+    // GLib steps through a line by UTF-8 characters: a byte that only continues one (0xB5)
+    // after the ']' is passed over, and the line opens the group.
+    {"a group line as GLib reads it",
+     "[Added Associations]\ntext/plain=a.desktop;\n[X-Other]\xb5\nkey=value\n",
+     "[Added Associations]\ntext/plain=a.desktop;\napplication/octet-stream=korvlink-open.desktop;\n"
+     "[X-Other]\xb5\nkey=value\n\n"
+     "[Default Applications]\napplication/octet-stream=korvlink-open.desktop;\n"},
+    // A CR left raw in a line korvlink changed could read as a line end the next time.
+    {"a CR in an entry kept is written as GLib's escape",
+     "[Default Applications]\napplication/octet-stream=a\rb.desktop;\n",
+     "[Default Applications]\napplication/octet-stream=korvlink-open.desktop;a\\rb.desktop;\n\n"
+     "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
     {"korvlink removed alone, its line goes",
      "[Removed Associations]\napplication/octet-stream=korvlink-open.desktop;\n[Other]\nx=1\n",
      "[Removed Associations]\n[Other]\nx=1\n\n" + kBoth},
@@ -81,6 +107,31 @@ TEST(MimeApps, RegisteringPutsKorvlinkFirstAndKeepsEverythingElse) {
     }
 }
 
+// GLib splits lines at LF only: a file of CR line ends is one line to it, and it ignores the
+// file. korvlink makes them LF, and keeps every other byte.
+TEST(MimeApps, LineEndsGLibCannotReadBecomeLf) {
+    const Case cases[] = {
+        {"a file of CR line ends",
+         "# mine\r[Default Applications]\rapplication/octet-stream=previous.desktop;\rtext/plain=e.desktop;\r",
+         "# mine\n[Default Applications]\napplication/octet-stream=korvlink-open.desktop;previous.desktop;\n"
+         "text/plain=e.desktop;\n\n[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+        {"CR line ends after LF ones",
+         "[Default Applications]\ntext/plain=e.desktop;\r[Added Associations]\rapplication/octet-stream=a.desktop;\n",
+         "[Default Applications]\ntext/plain=e.desktop;\napplication/octet-stream=korvlink-open.desktop;\n"
+         "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;a.desktop;\n"},
+        // "b" alone would be no line GLib reads: the CR is part of the value, as GLib reads it.
+        {"a CR inside a line GLib reads stays",
+         "[Default Applications]\ntext/plain=a\rb;\r\n",
+         "[Default Applications]\ntext/plain=a\rb;\r\napplication/octet-stream=korvlink-open.desktop;\n\n"
+         "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Register(c.file), c.expected);
+        EXPECT_EQ(Register(c.expected), c.expected) << "registering twice";
+    }
+}
+
 TEST(MimeApps, UnregisteringBringsThePreviousDefaultBack) {
     const Case cases[] = {
         {"korvlink was the only one: the lines go, the groups stay", kBoth,
@@ -90,6 +141,14 @@ TEST(MimeApps, UnregisteringBringsThePreviousDefaultBack) {
         {"removed associations are left alone",
          "[Removed Associations]\napplication/octet-stream=korvlink-open.desktop;\n",
          "[Removed Associations]\napplication/octet-stream=korvlink-open.desktop;\n"},
+        // GLib takes the last line of a key: deleting the emptied one would bring "a" back.
+        {"an emptied line of several stays",
+         "[Default Applications]\napplication/octet-stream=a.desktop;\napplication/octet-stream=korvlink-open.desktop;\n",
+         "[Default Applications]\napplication/octet-stream=a.desktop;\napplication/octet-stream=\n"},
+        // GLib skips the white space after '=': a blank that begins the value is written "\s".
+        {"an entry with a blank in front becomes the first",
+         "[Default Applications]\napplication/octet-stream=korvlink-open.desktop; odd.desktop;\n",
+         "[Default Applications]\napplication/octet-stream=\\sodd.desktop;\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

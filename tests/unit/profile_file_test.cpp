@@ -1,8 +1,11 @@
 // The Linux profile file: where it lives and how writes keep what was there.
 
 #include "platform/posix/posix_profile_file.h"
+#include "platform/posix/posix_safe_files.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,7 +27,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Read(const std::string& path) { return ReadWholeFile(path).value_or("<missing>"); }
+std::string Read(const std::string& path) {
+    const FileRead file = ReadRegularFile(path);
+    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "<missing>";
+}
 
 bool SetValue(const std::string& path, const std::string& key, const std::string& value) {
     return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, "Setup", key, value); })
@@ -194,6 +200,85 @@ TEST(ProfileFile, AWriteThatFailsNamesTheFileAndWhyAndKeepsTheOldOne) {
          },
          "Not a directory"},
     });
+}
+
+// Someone else: the owner of what another user planted.
+uid_t OtherUser() {
+    const passwd* nobody = getpwnam("nobody");
+    return nobody != nullptr ? nobody->pw_uid : 65534;
+}
+
+// What was planted where korvlink keeps its settings is neither written through nor waited for:
+// the write is refused with the reason, the planted thing is left as it was.
+TEST(ProfileFile, HostileFilesAreNeitherWrittenNorWaitedFor) {
+    const auto kept = [] { return std::make_shared<int>(); };
+    std::vector<BlockedWrite> cases = {
+        {"a FIFO in the file's place (reading it would wait for a writer forever)",
+         [&](const std::string&, const std::string& file) {
+             mkfifo(file.c_str(), 0644);
+             return kept();
+         },
+         kRefusedNotRegular},
+        {"a file above the size limit (the write would cut it)",
+         [&](const std::string&, const std::string& file) {
+             OldFile(file);
+             truncate(file.c_str(), kFileSizeLimit + 1);
+             return kept();
+         },
+         "File too large"},
+    };
+    // Only root can plant what another user plants, or make a device node.
+    if (geteuid() == 0) {
+        const uid_t other = OtherUser();
+        cases.push_back({"a link to a device (the write would replace the device node with a file)",
+                         [&](const std::string& folder, const std::string& file) {
+                             mknod((folder + "/../null2").c_str(), S_IFCHR | 0666, makedev(1, 3));
+                             symlink("../null2", file.c_str());
+                             return kept();
+                         },
+                         kRefusedNotRegular});
+        cases.push_back({"another user's link to a file of the user's elsewhere (root's /etc/passwd)",
+                         [&](const std::string& folder, const std::string& file) {
+                             WriteFile(folder + "/../passwd", "root:x:0:0:root:/root:/bin/sh\n");
+                             symlink("../passwd", file.c_str());
+                             lchown(file.c_str(), other, other);
+                             return kept();
+                         },
+                         kRefusedOtherLink});
+        cases.push_back({"a file of another user",
+                         [&](const std::string&, const std::string& file) {
+                             OldFile(file);
+                             chown(file.c_str(), other, other);
+                             return kept();
+                         },
+                         kRefusedOtherOwner});
+        cases.push_back({"a folder of another user",
+                         [&](const std::string& folder, const std::string&) {
+                             chown(folder.c_str(), other, other);
+                             return kept();
+                         },
+                         kRefusedOtherFolder});
+    }
+    CheckBlockedWrites(cases);
+}
+
+// Both keys come from one read of the file: a writer in between cannot hand launcher mode one old
+// and one new command.
+TEST(ProfileFile, BothKeysComeFromOneReadOfTheFile) {
+    TempDir home;
+    setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+    std::filesystem::create_directory(home / "korvlink");
+    const std::string file = home / "korvlink/korvlink.INI";
+    WriteFile(file, "[Setup]\nKorvo path=old emu\nViewer path=old viewer\n");
+    const char* argv[] = {"korvlink"};
+    PosixSystem system(1, argv);
+    EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Korvo path", ""), "old emu");
+    WriteFile(file, "[Setup]\nKorvo path=new emu\nViewer path=new viewer\n");
+    EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Viewer path", ""), "old viewer");
+    // A write works on the file as it is, and what is read after it is read anew.
+    ASSERT_TRUE(system.WriteProfileText("korvlink.INI", "Setup", "Korvo path", "written").Written());
+    EXPECT_EQ(Read(file), "[Setup]\nKorvo path=written\nViewer path=new viewer\n");
+    EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Viewer path", ""), "new viewer");
 }
 
 // CI runs as root, whom a read-only mode does not stop: these stop root too.

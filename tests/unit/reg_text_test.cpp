@@ -48,6 +48,12 @@ TEST(RegText, SettingTheDefaultValueChangesOnlyItsOwnLine) {
         {"key line ends the file", "REGEDIT4\n\n" + key, "REGEDIT4\n\n" + key + "\n" + line + "\n"},
         {"same value again", "REGEDIT4\n\n" + key + "\n" + line + "  \n",
          "REGEDIT4\n\n" + key + "\n" + line + "  \n"},
+        // Each new line ends as the line before it: an LF after a lone CR would read as one CR LF,
+        // and the line between them would be lost.
+        {"mixed breaks, the last line ending in a lone CR", "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\r",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\r\r" + key + "\n" + line + "\n"},
+        {"mixed breaks, an empty line after the key", "REGEDIT4\r" + key + "\n\n[HKEY_CURRENT_USER\\x]\r",
+         "REGEDIT4\r" + key + "\n" + line + "\n\n[HKEY_CURRENT_USER\\x]\r"},
         {"a parent key is another key", "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Unknown\\shell\\open]\n@=\"x\"\n",
          "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Unknown\\shell\\open]\n@=\"x\"\n\n" + key + "\n" + line + "\n"},
     };

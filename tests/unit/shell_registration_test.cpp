@@ -14,12 +14,16 @@
 #include "../support/system_at.h"
 #include "config/shell_registration.h"
 #include "platform/posix/posix_profile_file.h"
+#include "platform/posix/posix_safe_files.h"
 #include "platform/posix/posix_system.h"
 
 namespace {
 
 
-std::string Read(const std::string& path) { return ReadWholeFile(path).value_or("<missing>"); }
+std::string Read(const std::string& path) {
+    const FileRead file = ReadRegularFile(path);
+    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "<missing>";
+}
 
 class ShellRegistration : public ::testing::Test {
 protected:

@@ -116,9 +116,13 @@ std::vector<IniLine> ParseIniLines(std::string_view file) {
 
 std::optional<std::string> FindIniValue(std::string_view file, std::string_view section,
                                         std::string_view key) {
+    return FindIniValue(ParseIniLines(file), section, key);
+}
+
+std::optional<std::string> FindIniValue(const std::vector<IniLine>& lines, std::string_view section,
+                                        std::string_view key) {
     // A section line "[]" ends the section before it, but no read reaches its keys.
     if (TrimIniSpace(section).empty()) return std::nullopt;
-    const std::vector<IniLine> lines = ParseIniLines(file);
     const std::size_t sectionLine = FindSection(lines, section);
     if (sectionLine == lines.size()) return std::nullopt;
     const std::size_t end = SectionEnd(lines, sectionLine);
@@ -129,7 +133,12 @@ std::optional<std::string> FindIniValue(std::string_view file, std::string_view 
 
 std::string ReadProfileValue(std::string_view file, std::string_view section, std::string_view key,
                              std::string_view defaultValue) {
-    std::optional<std::string> value = FindIniValue(file, section, key);
+    return ReadProfileValue(ParseIniLines(file), section, key, defaultValue);
+}
+
+std::string ReadProfileValue(const std::vector<IniLine>& lines, std::string_view section, std::string_view key,
+                             std::string_view defaultValue) {
+    std::optional<std::string> value = FindIniValue(lines, section, key);
     if (!value) {
         // Windows drops the default's trailing blanks (blanks only, not tabs or line breaks) and
         // keeps its leading ones; a default of blanks alone keeps one.

@@ -48,10 +48,15 @@ std::string_view TrimIniSpace(std::string_view text);
 // The value is not yet cut to kProfileValueLimit.
 std::optional<std::string> FindIniValue(std::string_view file, std::string_view section,
                                         std::string_view key);
+// The same, in a file already parsed, for reading several keys with one parse.
+std::optional<std::string> FindIniValue(const std::vector<IniLine>& lines, std::string_view section,
+                                        std::string_view key);
 
 // What a profile read returns: the stored value, or the default less its trailing blanks (but
 // never its first character), either cut to kProfileValueLimit bytes.
 std::string ReadProfileValue(std::string_view file, std::string_view section, std::string_view key,
+                             std::string_view defaultValue);
+std::string ReadProfileValue(const std::vector<IniLine>& lines, std::string_view section, std::string_view key,
                              std::string_view defaultValue);
 
 // A value as one line of the file: CR and LF are written as blanks (written raw, they would

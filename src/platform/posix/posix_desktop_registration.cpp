@@ -4,20 +4,19 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/install_layout.h"
 #include "platform/posix/posix_desktop_entry.h"
 #include "platform/posix/posix_mime_apps_text.h"
 #include "platform/posix/posix_reg_text.h"
 #include "platform/posix/posix_profile_file.h"
+#include "platform/posix/posix_safe_files.h"
 #include "platform/posix/posix_system.h"
 
 extern char** environ;
@@ -30,36 +29,6 @@ std::string DataHome() { return XdgBaseDirectory("XDG_DATA_HOME", ".local/share"
 
 // Where a symbolic link to the executable goes when openers cannot start it by its own path.
 std::string LinkPath() { return DataHome() + "/" + kProgramName + "/" + kProgramName; }
-
-std::string LinkTarget(const std::string& link) {
-    std::string target(4096, '\0');
-    const ssize_t length = readlink(link.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::string();
-    target.resize(static_cast<std::size_t>(length));
-    return target;
-}
-
-// Points the link at `executable`, replacing an old link in one rename.
-WriteResult PlaceLink(const std::string& link, const std::string& executable) {
-    if (LinkTarget(link) == executable) return WriteResult();
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(link).parent_path(), error);
-    const std::string temporary = link + "." + std::to_string(getpid()) + ".tmp";
-    unlink(temporary.c_str());
-    if (symlink(executable.c_str(), temporary.c_str()) != 0) return WriteFailed(link, std::strerror(errno));
-    if (rename(temporary.c_str(), link.c_str()) != 0) {
-        const int renameError = errno;
-        unlink(temporary.c_str());
-        return WriteFailed(link, std::strerror(renameError));
-    }
-    return WriteResult();
-}
-
-// A link left from a registration that needed one; anything else at that path is not ours.
-void RemoveLink(const std::string& link) {
-    struct stat status {};
-    if (lstat(link.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) unlink(link.c_str());
-}
 
 // Rebuilds the folder's MIME cache when the desktop's tool is installed. Some openers read only
 // the cache; the others do not need it, so a missing or failing tool changes nothing for them.
@@ -88,10 +57,11 @@ WriteResult RegisterWithDesktop(const std::string& executable) {
     std::string program = executable;
     switch (ChooseDesktopProgram(executable, link)) {
         case DesktopProgram::kExecutable:
-            RemoveLink(link);
+            // A link left from a registration that needed one; anything else there is not ours.
+            RemoveSymbolicLink(link);
             break;
         case DesktopProgram::kLink:
-            if (WriteResult placed = PlaceLink(link, executable); !placed.Written()) return placed;
+            if (WriteResult placed = PlaceSymbolicLink(link, executable); !placed.Written()) return placed;
             program = link;
             break;
         case DesktopProgram::kNeither:

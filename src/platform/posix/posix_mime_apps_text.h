@@ -2,17 +2,32 @@
 
 // The desktop's choice of application per content type, kept in mimeapps.list: which entry
 // opens a type by default, which entries are added to or removed from those that may open it.
-// Pure functions on the file's bytes.
+// Pure functions on the file's bytes, which read the file as GIO does, through GLib's key-file
+// reader:
 //
+//  - lines end in LF, or CR LF; a line ends for reading at a NUL byte; white space (blank, tab,
+//    CR, FF) in front of a line is ignored; '#' begins a comment;
 //  - groups "[Default Applications]", "[Added Associations]" and "[Removed Associations]" hold
-//    lines "content/type=first.desktop;second.desktop;";
-//  - group names and keys are case-sensitive, as in every desktop file; blanks around them and
-//    around each entry are ignored;
-//  - every line that an edit does not change is kept byte for byte, comments and other groups
-//    included; a line whose entries do not change keeps its own spelling;
-//  - an edit reaches every line of the type in every group of the name (a file may repeat them,
-//    and readers differ in which one counts);
-//  - new lines use the file's own line break (LF for a file that has none).
+//    lines "content/type=first.desktop;second.desktop;"; a group name is exactly what lies
+//    between the brackets, and a group may be followed by blanks and tabs only; group names and
+//    keys are case-sensitive; white space around the key is ignored, and in front of the value;
+//  - the entries are what lies between the semicolons, exactly (blanks included), with `\;`,
+//    `\s`, `\n`, `\t`, `\r` and `\\` as escapes;
+//  - a line that is none of the above makes the whole file unreadable, and so does a key before
+//    the first group.
+//
+// An edit keeps every line it does not change byte for byte, comments and other groups
+// included, and in the lines it changes the entries it leaves, as they were spelt. It reaches
+// every line of the type in every group of the name (a file may repeat them; the last counts).
+// Entries GLib cannot read (bytes that are no UTF-8, an unknown escape) make it ignore the whole
+// line, so an edited line drops them; a CR in an entry it keeps is written as the escape `\r`.
+// New lines use the file's own line break (LF when it has none).
+//
+// Line ends that GLib cannot read, a CR without an LF (old Macintosh files; and korvlink
+// itself once added lines so to such files), become LF where that makes the lines they end
+// readable: a CR splits the line GLib sees when every part is then a line GLib can read (a CR
+// after a NUL byte, which GLib does not read, never does). Without that, GLib reads such a file
+// as one long line, or not at all, and ignores it.
 
 #include <string>
 #include <string_view>
@@ -28,6 +43,10 @@ std::string WithDefaultApplication(std::string_view file, std::string_view conte
 
 // The file with `desktopId` taken out of the defaults and the added associations of
 // `contentType`, so the default before it is the default again. A line left without entries
-// goes; its group stays.
+// goes (its group stays), unless the group repeats the type in other lines.
 std::string WithoutDefaultApplication(std::string_view file, std::string_view contentType,
                                       std::string_view desktopId);
+
+// The file with its CR line ends made LF where that makes its lines readable (see above);
+// unchanged when it has no CR but in CR LF line ends.
+std::string WithReadableLineEnds(std::string_view file);

@@ -14,6 +14,16 @@ std::string RegStringLiteral(std::string_view data) {
     return literal + '"';
 }
 
+namespace {
+
+// The line break `line` ends with, or `otherwise` for a last line without one.
+std::string OwnBreak(std::string_view file, const IniLine& line, const std::string& otherwise) {
+    const std::string_view own = file.substr(line.contentEnd, line.end - line.contentEnd);
+    return own.empty() ? otherwise : std::string(own);
+}
+
+}  // namespace
+
 std::string WithRegDefaultValue(std::string_view file, std::string_view keyName, std::string_view data) {
     const std::string value = RegStringLiteral(data);
     const std::string lineBreak(LineBreakOf(file));
@@ -33,14 +43,18 @@ std::string WithRegDefaultValue(std::string_view file, std::string_view keyName,
             if (old != value) result.replace(line.valueBegin, line.contentEnd - line.valueBegin, value);
             return result;
         }
-        // A key line that ends the file without a line break gets one first.
+        // A key line that ends the file without a line break gets one first. The new line ends
+        // as the key line does: in a file of mixed breaks the file's own could be a lone CR, which
+        // would read as one CR LF with the LF of an empty line after it, and that line would go.
+        const std::string ownBreak = OwnBreak(file, lines[i], lineBreak);
         const bool unterminated = lines[i].contentEnd == lines[i].end;
-        return result.insert(lines[i].end, (unterminated ? lineBreak : "") + valueLine);
+        return result.insert(lines[i].end, (unterminated ? lineBreak : "") + "@=" + value + ownBreak);
     }
 
-    // Keys are separated by a blank line, as the registry editor writes them.
+    // Keys are separated by a blank line, as the registry editor writes them; it ends as the last
+    // line does, or an LF after a lone CR would make one CR LF of them.
     std::string tail;
     if (!lines.empty() && lines.back().contentEnd == lines.back().end) tail += lineBreak;
-    if (!lines.empty() && !lines.back().blank) tail += lineBreak;
+    if (!lines.empty() && !lines.back().blank) tail += OwnBreak(file, lines.back(), lineBreak);
     return result + tail + keyLine + valueLine;
 }

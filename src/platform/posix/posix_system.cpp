@@ -11,6 +11,7 @@
 #include "platform/common/ini_text.h"
 #include "platform/install_layout.h"
 #include "platform/posix/posix_profile_file.h"
+#include "platform/posix/posix_safe_files.h"
 
 std::string ComposeCommandLine(const std::vector<std::string>& argv) {
     std::string line;
@@ -33,16 +34,27 @@ std::string PosixSystem::ModuleFileName() const {
     return m_argv.empty() ? std::string(kProgramName) : m_argv[0];
 }
 
+const std::vector<IniLine>& PosixSystem::ProfileLines(const std::string& fileName) {
+    if (!m_profile || m_profile->fileName != fileName) {
+        // A file that cannot be read by the rules (not a regular file, too large) reads as a
+        // missing one: the defaults in setup mode, the messages of an undefined command in
+        // launcher mode. Saving over it is refused and reported, with the reason.
+        const FileRead file = ReadRegularFile(ProfileDirectory() + "/" + fileName);
+        m_profile = ParsedProfile{fileName, ParseIniLines(file.outcome == FileRead::Outcome::kRead ? file.bytes : "")};
+    }
+    return m_profile->lines;
+}
+
 std::string PosixSystem::ReadProfileText(const std::string& fileName, const std::string& section,
                                          const std::string& key, const std::string& defaultValue) {
-    const std::optional<std::string> file = ReadWholeFile(ProfileDirectory() + "/" + fileName);
-    return ReadProfileValue(file.value_or(std::string()), section, key, defaultValue);
+    return ReadProfileValue(ProfileLines(fileName), section, key, defaultValue);
 }
 
 WriteResult PosixSystem::WriteProfileText(const std::string& fileName, const std::string& section,
                                           const std::string& key, const std::string& value) {
     const std::string path = ProfileDirectory() + "/" + fileName;
     if (!IsWritableIniName(section, key)) return WriteFailed(path, std::strerror(EINVAL));
+    m_profile.reset();
     return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, section, key, value); });
 }
 

@@ -3,9 +3,13 @@
 // The Linux services behind System: argv as a Windows command line, /proc/self/exe, profile
 // files under XDG_CONFIG_HOME, stat() for presence and posix_spawnp for starting programs.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/common/ini_text.h"
+#include "platform/posix/posix_unique_fd.h"
 #include "platform/system.h"
 
 class PosixSystem : public System {
@@ -26,14 +30,32 @@ public:
     bool FileNamesIgnoreCase() const override { return false; }
     IsLeadByteFn LeadBytes() const override { return NoLeadBytes; }
 
+    // Also records the start, for IsHandedBack's record of recent starts.
     int StartProgram(const std::string& command, const std::string& document) override;
+    // The marker in the environment, or the record of recent starts under $XDG_RUNTIME_DIR.
     bool IsHandedBack(const std::string& document) const override;
 
     // registry.reg beside the settings, then the desktop's files; each that fails is named.
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
 private:
+    // The profile file, read and parsed once per run: launcher mode reads both keys from one
+    // read. A write makes the next read read the file again.
+    const std::vector<IniLine>& ProfileLines(const std::string& fileName);
+
+    // The document as the marker and the record name it: its canonical path, found once a run.
+    const std::string& Canonical(const std::string& document) const;
+
     std::vector<std::string> m_argv;
+    // The record of recent starts, opened by IsHandedBack and added to by StartProgram, so that
+    // one run walks its path once; and the last document's canonical path.
+    mutable UniqueFd m_startRecord;
+    mutable std::optional<std::pair<std::string, std::string>> m_canonical;
+    struct ParsedProfile {
+        std::string fileName;
+        std::vector<IniLine> lines;
+    };
+    std::optional<ParsedProfile> m_profile;
 };
 
 // argv[0] and every argument, each wrapped in double quotes, one blank between: the tail is

@@ -1,0 +1,94 @@
+// The REGEDIT4 editor on any file and any data: the default value of the key korvlink writes.
+//
+// The input is the data (up to a backslash and one more byte, a doubled backslash standing for
+// one), then the file. Setting the value changes the one line of the key's default value, or
+// adds its lines in one place (the last line may gain the line break it lacked when they go at
+// the end), leaving every other line, line break included, as it was; the key then holds the
+// data as a .reg string; and setting it again changes nothing.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/common/ini_text.h"
+#include "platform/posix/posix_reg_text.h"
+
+namespace {
+
+constexpr char kKey[] = "HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command";
+
+// A file as its lines, each its text and its line break (CR, LF, CRLF or none at the end).
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+Lines SplitLines(const std::string& file) {
+    Lines lines;
+    std::size_t pos = 0;
+    while (pos < file.size()) {
+        const std::size_t end = file.find_first_of("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.emplace_back(file.substr(pos), "");
+            break;
+        }
+        const std::size_t breakSize = (file[end] == '\r' && end + 1 < file.size() && file[end + 1] == '\n') ? 2 : 1;
+        lines.emplace_back(file.substr(pos, end - pos), file.substr(end, breakSize));
+        pos = end + breakSize;
+    }
+    return lines;
+}
+
+// `after` is `before` with at most one line changed, or with lines added in one place. A
+// byte-order mark stays in front.
+void CheckOtherLinesKept(const std::string& before, const std::string& after) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::size_t skip = before.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
+    FUZZ_CHECK(after.compare(0, skip, before, 0, skip) == 0);
+    Lines old = SplitLines(before.substr(skip));
+    const Lines now = SplitLines(after.substr(skip));
+    FUZZ_CHECK(now.size() >= old.size());
+    std::size_t prefix = 0;
+    while (prefix < old.size() && old[prefix] == now[prefix]) ++prefix;
+    if (prefix + 1 == old.size() && old.back().second.empty() && now.size() > old.size() &&
+        now[prefix].first == old.back().first) {
+        old.back().second = now[prefix].second;  // the unterminated last line got its break
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < old.size() - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
+    const std::size_t changedOld = old.size() - prefix - suffix;
+    FUZZ_CHECK(now.size() == old.size() ? changedOld <= 1 : changedOld == 0);
+}
+
+// The text after "@=" of the first such line in the first key of that name, trimmed.
+std::string DefaultValueLine(const std::string& file) {
+    const std::vector<IniLine> lines = ParseIniLines(file);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != IniLine::Kind::kSection || !IniNamesEqual(lines[i].name, kKey)) continue;
+        for (std::size_t j = i + 1; j < lines.size() && lines[j].kind != IniLine::Kind::kSection; ++j) {
+            if (lines[j].kind == IniLine::Kind::kKey && lines[j].name == "@") {
+                return std::string(TrimIniSpace(
+                    std::string_view(file).substr(lines[j].valueBegin, lines[j].contentEnd - lines[j].valueBegin)));
+            }
+        }
+        break;
+    }
+    return "<none>";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const std::string value = input.ConsumeRandomLengthString(512);
+    const std::string file = input.ConsumeRemainingBytesAsString();
+
+    const std::string written = WithRegDefaultValue(file, kKey, value);
+    CheckOtherLinesKept(file, written);
+    FUZZ_CHECK(DefaultValueLine(written) == RegStringLiteral(value));
+    FUZZ_CHECK(WithRegDefaultValue(written, kKey, value) == written);
+    return 0;
+}

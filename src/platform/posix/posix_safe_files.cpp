@@ -1,0 +1,460 @@
+#include "platform/posix/posix_safe_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+// The kernel's own limit on the links one path may pass.
+constexpr int kLinkLimit = 40;
+
+// Why a file cannot be used: the system's error, or korvlink's own words.
+struct Refusal {
+    int error = 0;
+    const char* words = nullptr;
+
+    std::string Reason() const { return words != nullptr ? words : std::strerror(error); }
+};
+
+Refusal SystemError(int error) { return Refusal{error, nullptr}; }
+Refusal Refused(const char* words) { return Refusal{0, words}; }
+
+// The names of `path`, last first, so that the next one is at the back.
+void PushNames(std::vector<std::string>& pending, std::string_view path) {
+    std::vector<std::string> names;
+    while (!path.empty()) {
+        const std::size_t slash = std::min(path.find('/'), path.size());
+        if (slash > 0) names.emplace_back(path.substr(0, slash));
+        path.remove_prefix(std::min(slash + 1, path.size()));
+    }
+    pending.insert(pending.end(), names.rbegin(), names.rend());
+}
+
+bool OwnedByUser(const struct stat& status) { return status.st_uid == geteuid(); }
+
+// Links of the user's own, and of the system's (root's), are followed; another user's are not:
+// they could send root's writes anywhere.
+bool TrustedLink(const struct stat& status) { return OwnedByUser(status) || status.st_uid == 0; }
+
+// The target of the symbolic link that `link` (an O_PATH descriptor) is.
+bool ReadLink(int link, std::string& target) {
+    for (std::size_t size = 256; size <= 65536; size *= 4) {
+        target.assign(size, '\0');
+        const ssize_t length = readlinkat(link, "", target.data(), target.size());
+        if (length < 0) return false;
+        if (static_cast<std::size_t>(length) < size) {
+            target.resize(static_cast<std::size_t>(length));
+            return true;
+        }
+    }
+    errno = ENAMETOOLONG;
+    return false;
+}
+
+// Where a path leads for a write: the folder that holds its last name, and what is there.
+struct Place {
+    UniqueFd folder;  // O_PATH; a folder of the user's
+    std::string name;
+    UniqueFd entry;  // O_PATH, O_NOFOLLOW: what the name is, when anything is
+    struct stat status {};
+};
+
+struct ResolveRules {
+    bool followLast = true;  // false: the last name is the link itself (to replace or remove it)
+    mode_t createFolders = 0;  // the mode of missing folders, which are created; 0: none is
+};
+
+// Follows `path` one name at a time from the folder `at` (for a path that is not absolute), by
+// the writing rules. Every name is opened with O_PATH and O_NOFOLLOW and looked at through that
+// descriptor, so what is checked is what is used.
+bool Resolve(UniqueFd at, const std::string& path, const ResolveRules& rules, Place& place, Refusal& refusal) {
+    std::vector<std::string> pending;
+    PushNames(pending, path);
+    if (!path.empty() && path[0] == '/') at = UniqueFd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!at.Valid()) return refusal = SystemError(errno), false;
+    if (pending.empty()) return refusal = SystemError(path.empty() ? ENOENT : EISDIR), false;
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        const bool last = pending.empty();
+        if (last) place.name = name;
+        UniqueFd entry(openat(at.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!entry.Valid()) {
+            if (errno != ENOENT) return refusal = SystemError(errno), false;
+            if (last) break;
+            if (rules.createFolders == 0) return refusal = SystemError(ENOENT), false;
+            struct stat folder {};
+            if (fstat(at.Get(), &folder) != 0) return refusal = SystemError(errno), false;
+            if (!OwnedByUser(folder)) return refusal = Refused(kRefusedOtherFolder), false;
+            if (mkdirat(at.Get(), name.c_str(), rules.createFolders) != 0 && errno != EEXIST) {
+                return refusal = SystemError(errno), false;
+            }
+            pending.push_back(name);  // and open it
+            continue;
+        }
+        struct stat status {};
+        if (fstat(entry.Get(), &status) != 0) return refusal = SystemError(errno), false;
+        if (S_ISLNK(status.st_mode) && (!last || rules.followLast)) {
+            if (++links > kLinkLimit) return refusal = SystemError(ELOOP), false;
+            if (!TrustedLink(status)) return refusal = Refused(kRefusedOtherLink), false;
+            std::string target;
+            if (!ReadLink(entry.Get(), target)) return refusal = SystemError(errno), false;
+            if (target.empty()) return refusal = SystemError(ENOENT), false;
+            if (target[0] == '/') {
+                at = UniqueFd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (!at.Valid()) return refusal = SystemError(errno), false;
+            }
+            PushNames(pending, target);
+            if (pending.empty()) return refusal = SystemError(EISDIR), false;  // a link to "/"
+            continue;
+        }
+        if (last) {
+            place.entry = std::move(entry);
+            place.status = status;
+            break;
+        }
+        if (!S_ISDIR(status.st_mode)) return refusal = SystemError(ENOTDIR), false;
+        at = std::move(entry);
+    }
+    // A last name of "." or ".." is a folder itself, which no write replaces.
+    if (place.entry.Valid() && S_ISDIR(place.status.st_mode)) return refusal = SystemError(EISDIR), false;
+
+    struct stat folder {};
+    if (fstat(at.Get(), &folder) != 0) return refusal = SystemError(errno), false;
+    if (!OwnedByUser(folder)) return refusal = Refused(kRefusedOtherFolder), false;
+    // Even root leaves a folder alone that nobody may write to.
+    if ((folder.st_mode & kAnyWrite) == 0) return refusal = SystemError(EACCES), false;
+    place.folder = std::move(at);
+    return true;
+}
+
+bool Resolve(const std::string& path, const ResolveRules& rules, Place& place, Refusal& refusal) {
+    return Resolve(UniqueFd(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0)), path, rules, place, refusal);
+}
+
+// A regular file of the user's that may be written: what a write may replace or change.
+bool WritableOwnFile(const struct stat& status, Refusal& refusal) {
+    if (S_ISDIR(status.st_mode)) return refusal = SystemError(EISDIR), false;
+    if (!S_ISREG(status.st_mode)) return refusal = Refused(kRefusedNotRegular), false;
+    if (!OwnedByUser(status)) return refusal = Refused(kRefusedOtherOwner), false;
+    if ((status.st_mode & kAnyWrite) == 0) return refusal = SystemError(EACCES), false;
+    return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens for reading or writing the regular file that `entry` (an O_PATH descriptor, already
+// looked at) is: through /proc, which opens that very file whatever happened to its name since;
+// without /proc, by its name again (`at`, `name`), and only when that is still the same file.
+UniqueFd Reopen(int entry, const struct stat& status, int at, const char* name, int flags) {
+    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const std::string self = "/proc/self/fd/" + std::to_string(entry);
+    // The mode 0 keeps the compiler's checked open() out, an import launcher mode would pay for.
+    UniqueFd fd(open(self.c_str(), flags, 0));
+    if (!fd.Valid() && errno == ENOENT) fd = UniqueFd(openat(at, name, flags, 0));
+    struct stat opened {};
+    if (fd.Valid() && (fstat(fd.Get(), &opened) != 0 || !SameFile(opened, status))) {
+        errno = EAGAIN;
+        fd.Reset();
+    }
+    return fd;
+}
+
+// Reads all of `fd`, refusing more than kFileSizeLimit bytes (the file may grow while it is read).
+bool ReadBounded(int fd, off_t size, std::string& bytes, Refusal& refusal) {
+    if (size > static_cast<off_t>(kFileSizeLimit)) return refusal = SystemError(EFBIG), false;
+    // Room for what fstat said and one byte more, to see the end in the same read.
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    std::size_t length = 0;
+    while (true) {
+        if (length == bytes.size()) {
+            if (bytes.size() > kFileSizeLimit) return refusal = SystemError(EFBIG), false;
+            bytes.resize(std::min(bytes.size() * 2, kFileSizeLimit + 1));
+        }
+        const ssize_t count = read(fd, bytes.data() + length, bytes.size() - length);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return refusal = SystemError(errno), false;
+        }
+        if (count == 0) break;
+        length += static_cast<std::size_t>(count);
+    }
+    bytes.resize(length);
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// The name of a temporary for the file `base`: ".<base>.<process id>.<attempt>.tmp".
+std::string TemporaryName(const std::string& base, int attempt) {
+    return "." + base + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+}
+
+bool IsTemporaryOf(std::string_view name, const std::string& base) {
+    const std::string prefix = "." + base + ".";
+    constexpr std::string_view kSuffix = ".tmp";
+    if (name.size() <= prefix.size() + kSuffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - kSuffix.size()) != kSuffix) {
+        return false;
+    }
+    const std::string_view numbers = name.substr(prefix.size(), name.size() - prefix.size() - kSuffix.size());
+    const std::size_t dot = numbers.find('.');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dot != std::string_view::npos && digits(numbers.substr(0, dot)) && digits(numbers.substr(dot + 1));
+}
+
+// Every writer makes its temporary while it holds the folder's lock and renames or removes it
+// before letting go, so one that the lock's holder finds was left by a writer that died in
+// between (killed, or the machine went down). Without this they would pile up.
+void RemoveStaleTemporaries(int folder, const std::string& base) {
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (listing < 0) return;
+    DIR* entries = fdopendir(listing);
+    if (entries == nullptr) {
+        close(listing);
+        return;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        if (IsTemporaryOf(entry->d_name, base)) unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(entries);
+}
+
+// A new file beside the one named `base` in `folder`, named so that no other writer picks it.
+UniqueFd CreateTemporary(int folder, const std::string& base, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = TemporaryName(base, attempt);
+        UniqueFd fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd.Valid() || errno != EEXIST) return fd;
+    }
+    return UniqueFd();
+}
+
+// The folder of `place` opened for its lock, its listing and fsync, which O_PATH cannot do.
+UniqueFd OpenFolder(const Place& place) {
+    return UniqueFd(openat(place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool LockFolder(int folder) {
+    while (flock(folder, LOCK_EX) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FileRead ReadRegularFile(const std::string& path) {
+    FileRead result;
+    const auto refused = [&](const Refusal& refusal) {
+        result.outcome = FileRead::Outcome::kRefused;
+        result.reason = refusal.Reason();
+        return result;
+    };
+    // O_PATH opens neither a FIFO (which would wait for a writer) nor a device (whose driver
+    // would act on the open): only the regular file found is then opened for reading.
+    UniqueFd entry(open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (!entry.Valid()) {
+        if (errno == ENOENT) return result;
+        return refused(SystemError(errno));
+    }
+    struct stat status {};
+    if (fstat(entry.Get(), &status) != 0) return refused(SystemError(errno));
+    if (S_ISDIR(status.st_mode)) return refused(SystemError(EISDIR));
+    if (!S_ISREG(status.st_mode)) return refused(Refused(kRefusedNotRegular));
+    if (status.st_size > static_cast<off_t>(kFileSizeLimit)) return refused(SystemError(EFBIG));
+    const UniqueFd fd = Reopen(entry.Get(), status, AT_FDCWD, path.c_str(), O_RDONLY);
+    if (!fd.Valid()) return refused(SystemError(errno));
+    Refusal refusal;
+    if (!ReadBounded(fd.Get(), status.st_size, result.bytes, refusal)) return refused(refusal);
+    result.outcome = FileRead::Outcome::kRead;
+    return result;
+}
+
+WriteResult UpdateFileAtomically(const std::string& path,
+                                 const std::function<std::string(std::string_view)>& edit) {
+    // The user is told of the file by the name they know it by.
+    const auto failed = [&](const Refusal& refusal) { return WriteFailed(path, refusal.Reason()); };
+    Refusal refusal;
+    Place place;
+    UniqueFd folder;
+    UniqueFd entry;
+    // A name that became a link between the walk and the lock is walked again.
+    for (int attempt = 0;; ++attempt) {
+        place = Place();
+        if (!Resolve(path, ResolveRules{true, 0777}, place, refusal)) return failed(refusal);
+        folder = OpenFolder(place);
+        if (!folder.Valid()) return failed(SystemError(errno));
+        // The lock is released when `folder` closes, after the rename.
+        if (!LockFolder(folder.Get())) return failed(SystemError(errno));
+        // Looked at again under the lock: another writer may have renamed its file in since.
+        entry = UniqueFd(openat(folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!entry.Valid() && errno != ENOENT) return failed(SystemError(errno));
+        if (entry.Valid() && fstat(entry.Get(), &place.status) != 0) return failed(SystemError(errno));
+        if (!entry.Valid() || !S_ISLNK(place.status.st_mode)) break;
+        if (attempt == 3) return failed(SystemError(ELOOP));
+        folder.Reset();
+    }
+    RemoveStaleTemporaries(folder.Get(), place.name);
+
+    const bool exists = entry.Valid();
+    std::string old;
+    if (exists) {
+        if (!WritableOwnFile(place.status, refusal)) return failed(refusal);
+        const UniqueFd fd = Reopen(entry.Get(), place.status, folder.Get(), place.name.c_str(), O_RDONLY);
+        if (!fd.Valid()) return failed(SystemError(errno));
+        if (!ReadBounded(fd.Get(), place.status.st_size, old, refusal)) return failed(refusal);
+    }
+
+    const std::string updated = edit(old);
+    if (exists && updated == old) return WriteResult();
+
+    std::string temporary;
+    UniqueFd fd = CreateTemporary(folder.Get(), place.name, temporary);
+    if (!fd.Valid()) return failed(SystemError(errno));
+    int error = 0;
+    const auto step = [&](bool done) {
+        if (!done && error == 0) error = errno;
+        return done;
+    };
+    bool ok = step(WriteAll(fd.Get(), updated));
+    if (ok && exists) {
+        ok = step(fchmod(fd.Get(), place.status.st_mode & 07777) == 0);
+        // The group too, where the user may give it (one of theirs); the owner is the user.
+        if (ok) (void)!fchown(fd.Get(), static_cast<uid_t>(-1), place.status.st_gid);
+    }
+    ok = ok && step(fsync(fd.Get()) == 0);
+    // A full disk may only show when the file is closed.
+    ok = step(fd.Close()) && ok;
+    ok = ok && step(renameat(folder.Get(), temporary.c_str(), folder.Get(), place.name.c_str()) == 0);
+    if (!ok) {
+        unlinkat(folder.Get(), temporary.c_str(), 0);
+        return failed(SystemError(error));
+    }
+    // Makes the rename itself durable.
+    fsync(folder.Get());
+    return WriteResult();
+}
+
+WriteResult PlaceSymbolicLink(const std::string& link, const std::string& target) {
+    const auto failed = [&](const Refusal& refusal) { return WriteFailed(link, refusal.Reason()); };
+    Refusal refusal;
+    Place place;
+    if (!Resolve(link, ResolveRules{false, 0777}, place, refusal)) return failed(refusal);
+    if (place.entry.Valid()) {
+        if (S_ISLNK(place.status.st_mode)) {
+            if (!OwnedByUser(place.status)) return failed(Refused(kRefusedOtherLink));
+            std::string current;
+            if (ReadLink(place.entry.Get(), current) && current == target) return WriteResult();
+        } else if (!WritableOwnFile(place.status, refusal)) {
+            return failed(refusal);
+        }
+    }
+    const int folder = place.folder.Get();
+    const std::string temporary = "." + place.name + "." + std::to_string(getpid()) + ".tmp";
+    unlinkat(folder, temporary.c_str(), 0);
+    if (symlinkat(target.c_str(), folder, temporary.c_str()) != 0) return failed(SystemError(errno));
+    if (renameat(folder, temporary.c_str(), folder, place.name.c_str()) != 0) {
+        const int error = errno;
+        unlinkat(folder, temporary.c_str(), 0);
+        return failed(SystemError(error));
+    }
+    return WriteResult();
+}
+
+namespace {
+
+WriteResult Remove(const std::string& path, bool onlyLinks) {
+    const auto failed = [&](const Refusal& refusal) { return WriteFailed(path, refusal.Reason()); };
+    Refusal refusal;
+    Place place;
+    if (!Resolve(path, ResolveRules{false, 0}, place, refusal)) {
+        // Nothing to remove where a folder on the way is missing.
+        return refusal.words == nullptr && refusal.error == ENOENT ? WriteResult() : failed(refusal);
+    }
+    if (!place.entry.Valid()) return WriteResult();
+    const bool link = S_ISLNK(place.status.st_mode);
+    if (onlyLinks && !link) return WriteResult();
+    if (link && !OwnedByUser(place.status)) return failed(Refused(kRefusedOtherLink));
+    if (!link && !WritableOwnFile(place.status, refusal)) return failed(refusal);
+    if (unlinkat(place.folder.Get(), place.name.c_str(), 0) != 0 && errno != ENOENT) {
+        return failed(SystemError(errno));
+    }
+    return WriteResult();
+}
+
+}  // namespace
+
+WriteResult RemoveFile(const std::string& path) { return Remove(path, false); }
+
+WriteResult RemoveSymbolicLink(const std::string& path) { return Remove(path, true); }
+
+namespace {
+
+UniqueFd OpenOwnFile(UniqueFd folder, const std::string& path, mode_t mode, mode_t folderMode, std::string& reason,
+                     bool secondLook) {
+    Refusal refusal;
+    Place place;
+    const int base = folder.Get();
+    if (!Resolve(std::move(folder), path, ResolveRules{true, folderMode}, place, refusal)) {
+        reason = refusal.Reason();
+        return UniqueFd();
+    }
+    if (place.entry.Valid()) {
+        if (!WritableOwnFile(place.status, refusal)) {
+            reason = refusal.Reason();
+            return UniqueFd();
+        }
+        // The folder is the user's own: only the user could change the name since it was looked
+        // at, so opening it again (and checking it is the same file) is as good as through /proc.
+        UniqueFd fd(openat(place.folder.Get(), place.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (fd.Valid() && (fstat(fd.Get(), &opened) != 0 || !SameFile(opened, place.status))) {
+            errno = EAGAIN;
+            fd.Reset();
+        }
+        if (!fd.Valid()) reason = std::strerror(errno);
+        return fd;
+    }
+    UniqueFd fd(openat(place.folder.Get(), place.name.c_str(),
+                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
+    // Another process created it first: take that one, by the same rules.
+    if (!fd.Valid() && errno == EEXIST && !secondLook) {
+        UniqueFd again(base >= 0 ? openat(base, ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0) : -1);
+        return OpenOwnFile(std::move(again), path, mode, folderMode, reason, true);
+    }
+    if (!fd.Valid()) reason = std::strerror(errno);
+    return fd;
+}
+
+}  // namespace
+
+UniqueFd OpenOwnFile(const std::string& path, mode_t mode, mode_t folderMode, std::string& reason) {
+    return OpenOwnFile(UniqueFd(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0)), path, mode, folderMode, reason, false);
+}
+
+UniqueFd OpenOwnFileIn(UniqueFd folder, const std::string& path, mode_t mode, mode_t folderMode, std::string& reason) {
+    return OpenOwnFile(std::move(folder), path, mode, folderMode, reason, false);
+}
