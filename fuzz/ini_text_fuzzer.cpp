@@ -16,28 +16,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_lines.h"
 #include "platform/common/ini_text.h"
 
 namespace {
-
-// A file as its lines, each its text and its line break (CR, LF, CRLF or none at the end).
-using Lines = std::vector<std::pair<std::string, std::string>>;
-
-Lines SplitLines(const std::string& file) {
-    Lines lines;
-    std::size_t pos = 0;
-    while (pos < file.size()) {
-        const std::size_t end = file.find_first_of("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.emplace_back(file.substr(pos), "");
-            break;
-        }
-        const std::size_t breakSize = (file[end] == '\r' && end + 1 < file.size() && file[end + 1] == '\n') ? 2 : 1;
-        lines.emplace_back(file.substr(pos, end - pos), file.substr(end, breakSize));
-        pos = end + breakSize;
-    }
-    return lines;
-}
 
 bool CanRoundTrip(const std::string& value) {
     if (value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;

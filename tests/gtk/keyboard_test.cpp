@@ -16,6 +16,7 @@
 #include "../support/file_text.h"
 #include "../support/process.h"
 #include "../support/temp_dir.h"
+#include "support/keyboard_user.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool UnderAWindowManager() {
     return manager != nullptr && *manager != '\0';
 }
 
-class Keyboard : public ::testing::Test {
+class Keyboard : public ::testing::Test, public KeyboardUser {
 public:
     // Starts korvlink with `args` and the display of the test.
     std::unique_ptr<Process> Korvlink(const std::vector<std::string>& args) const {
@@ -44,48 +45,6 @@ public:
             environment.push_back(variable);
         }
         return std::make_unique<Process>(Command{argv, environment});
-    }
-
-    // Runs xdotool; its standard output, or nothing when it failed.
-    std::optional<std::string> Xdotool(const std::vector<std::string>& args) const {
-        std::vector<std::string> argv = {"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        const ProcessResult xdotool = RunProcess({argv, Inherited({"DISPLAY", "PATH"})}, std::chrono::seconds(10));
-        if (xdotool.exitCode != 0) return std::nullopt;
-        return xdotool.output;
-    }
-
-    // Waits (bounded) for a shown window with exactly that title, and gives it the keyboard.
-    bool Focus(const std::string& title) const {
-        const std::optional<std::string> found =
-            Xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
-        if (!found || found->empty()) return false;
-        const std::string window = found->substr(0, found->find('\n'));
-        return Xdotool({"windowfocus", "--sync", window}).has_value();
-    }
-
-    // Waits (bounded) for a shown window with exactly that title, leaving the keyboard where the
-    // desktop put it.
-    bool Shown(const std::string& title) const {
-        const std::optional<std::string> found =
-            Xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
-        return found && !found->empty();
-    }
-
-    // Waits (bounded) until no shown window has that title.
-    bool WaitUntilGone(const std::string& title) const {
-        for (int i = 0; i < 200; ++i) {
-            const std::optional<std::string> found = Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
-            if (!found || found->empty()) return true;  // xdotool fails when it finds nothing
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    bool Keys(const std::vector<std::string>& keys) const {
-        std::vector<std::string> args = {"key", "--delay", "20"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        return Xdotool(args).has_value();
     }
 
     std::string Profile() const { return ReadFileText(home / "config/korvlink/korvlink.INI"); }
@@ -144,7 +103,7 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
         {"F1 opens help, Escape closes it, then Escape",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Keys({"F1"}));
-             ASSERT_TRUE(t.Shown("Setting up korvlink"));
+             ASSERT_TRUE(t.WaitFor("Setting up korvlink"));
              ASSERT_TRUE(t.Keys({"Escape"}));
              ASSERT_TRUE(t.WaitUntilGone("Setting up korvlink"));
              ASSERT_TRUE(t.Keys({"Escape"}));
@@ -155,7 +114,7 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
              ASSERT_TRUE(t.Keys(toInstall));
              for (int notice = 0; notice < 2; ++notice) {
                  ASSERT_TRUE(t.Keys({"Return"}));
-                 ASSERT_TRUE(t.Shown(kNotice));
+                 ASSERT_TRUE(t.WaitFor(kNotice));
                  ASSERT_TRUE(t.Keys({"Return"}));
                  ASSERT_TRUE(t.WaitUntilGone(kNotice));
              }
@@ -166,12 +125,12 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
          [&](const Keyboard& t) {
              ASSERT_TRUE(t.Keys(toInstall));
              ASSERT_TRUE(t.Keys({"F10", "a"}));
-             ASSERT_TRUE(t.Shown(kAbout));
+             ASSERT_TRUE(t.WaitFor(kAbout));
              ASSERT_TRUE(t.Keys({"Escape"}));
              // Keys meant for the setup dialog would still go to the About box while it is open.
              ASSERT_TRUE(t.WaitUntilGone(kAbout));
              ASSERT_TRUE(t.Keys({"Return"}));
-             ASSERT_TRUE(t.Shown(kNotice));
+             ASSERT_TRUE(t.WaitFor(kNotice));
              ASSERT_TRUE(t.Keys({"Return"}));
              ASSERT_TRUE(t.WaitUntilGone(kNotice));
              ASSERT_TRUE(t.Keys({"Escape"}));
@@ -180,7 +139,7 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
         {"the About box from Alt+Space, closed with Escape, then Escape",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Keys({"alt+space", "a"}));
-             ASSERT_TRUE(t.Shown(kAbout));
+             ASSERT_TRUE(t.WaitFor(kAbout));
              ASSERT_TRUE(t.Keys({"Escape"}));
              ASSERT_TRUE(t.WaitUntilGone(kAbout));
              ASSERT_TRUE(t.Keys({"Escape"}));
@@ -191,7 +150,7 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
              ASSERT_TRUE(t.Keys({"Tab"}));
              for (int chooser = 0; chooser < 2; ++chooser) {
                  ASSERT_TRUE(t.Keys({"Return"}));
-                 ASSERT_TRUE(t.Shown(kChooser));
+                 ASSERT_TRUE(t.WaitFor(kChooser));
                  ASSERT_TRUE(t.Keys({"Escape"}));
                  ASSERT_TRUE(t.WaitUntilGone(kChooser));
              }
