@@ -2,8 +2,9 @@
 
 namespace {
 
+// An XML comment may not hold two hyphens in a row, so the option is not spelt out.
 constexpr std::string_view kUserMark =
-    "<!-- Added for this user by korvlink's Install; \"korvlink --unregister\" removes it. -->";
+    "<!-- Added for this user by korvlink's Install; korvlink's unregister option removes it. -->";
 
 }  // namespace
 
