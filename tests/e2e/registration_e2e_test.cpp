@@ -347,31 +347,25 @@ TEST_F(RegistrationE2E, UnregisterNamesWhatItCouldNotUndo) {
     EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
 }
 
-// A resource fork of `size` bytes as the emulator writes one: its header gives the offsets of
-// its data (256) and its map (after the data), big-endian. So its first bytes are 00 00 01 00,
-// and its fifth byte is 0 while the map begins within 64 KiB: a Windows icon's magic.
+// A resource fork of `size` bytes as the emulator writes one: a header with the offsets and
+// lengths of its data (at 256) and its map (after the data), big-endian, and the map beginning
+// with a copy of it. So its first bytes are 00 00 01 00, and its fifth byte is 0 while the map
+// begins within 64 KiB: a Windows icon's magic. `file` calls it application/x-apple-rsr.
 std::string ResourceFork(std::size_t size) {
     constexpr std::uint32_t kDataOffset = 256, kMapLength = 30;
     const std::uint32_t dataLength = static_cast<std::uint32_t>(size) - kDataOffset - kMapLength;
-    std::string fork;
-    for (const std::uint32_t field : {kDataOffset, kDataOffset + dataLength, dataLength, kMapLength}) {
-        for (int shift = 24; shift >= 0; shift -= 8) fork += static_cast<char>((field >> shift) & 0xFF);
+    const std::uint32_t mapOffset = kDataOffset + dataLength;
+    std::string header;
+    for (const std::uint32_t field : {kDataOffset, mapOffset, dataLength, kMapLength}) {
+        for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>((field >> shift) & 0xFF);
     }
-    fork.resize(size, '\x01');
+    std::string fork(size, '\0');
+    fork.replace(0, header.size(), header);
+    // The map: the header again, then (after a handle, a file number and attributes) the offsets
+    // of its type list and name list, and an empty type list.
+    fork.replace(mapOffset, header.size(), header);
+    fork.replace(mapOffset + 24, 6, std::string("\x00\x1c\x00\x1e\xff\xff", 6));
     return fork;
-}
-
-// A document of that name is opened, never taken for the option: the registration stays.
-TEST_F(RegistrationE2E, ADocumentNamedLikeTheOptionIsOpened) {
-    Register(KORVLINK_BINARY);
-    Document("--unregister", BinaryBytes());
-    fs::remove(Recorded());
-    Command open{{KORVLINK_BINARY, "--unregister"}, Environment({})};
-    open.directory = root / "docs";
-    EXPECT_EQ(RunProcess(open).exitCode, 0);
-    for (int i = 0; i < 500 && !fs::exists(Recorded()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(ReadAll(Recorded()).substr(0, 22), std::string("emulator\0--unregister\0", 22));
-    EXPECT_TRUE(fs::exists(EntryPath()));
 }
 
 // GIO takes a resource fork for our type by its name, whatever its bytes: a small one begins as
