@@ -70,12 +70,16 @@ DesktopProgram ChooseDesktopProgram(std::string_view executable, std::string_vie
 std::string DesktopEntryText(std::string_view program, std::string_view path) {
     std::string types;
     for (const char* type : kClaimedContentTypes) types += std::string(type) + ";";
-    // TryExec is a plain string: only its backslashes are escaped (a path that DesktopExecProgram
-    // accepts holds no control character, and begins with no blank).
+    // TryExec is a plain string: its backslashes are escaped, and a blank that begins it, which
+    // the reader would skip (a path that DesktopExecProgram accepts holds no control character).
     std::string tryExec;
     for (const char c : path) {
         if (c == '\\') tryExec += '\\';
-        tryExec += c;
+        if (c == ' ' && tryExec.empty()) {
+            tryExec += "\\s";
+        } else {
+            tryExec += c;
+        }
     }
     return "[Desktop Entry]\n"
            "Type=Application\n"
