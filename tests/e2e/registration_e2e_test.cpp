@@ -347,6 +347,19 @@ TEST_F(RegistrationE2E, UnregisterNamesWhatItCouldNotUndo) {
     EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
 }
 
+// A document of that name is opened, never taken for the option: the registration stays.
+TEST_F(RegistrationE2E, ADocumentNamedLikeTheOptionIsOpened) {
+    Register(KORVLINK_BINARY);
+    Document("--unregister", BinaryBytes());
+    fs::remove(Recorded());
+    Command open{{KORVLINK_BINARY, "--unregister"}, Environment({})};
+    open.directory = root / "docs";
+    EXPECT_EQ(RunProcess(open).exitCode, 0);
+    for (int i = 0; i < 500 && !fs::exists(Recorded()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ReadAll(Recorded()).substr(0, 22), std::string("emulator\0--unregister\0", 22));
+    EXPECT_TRUE(fs::exists(EntryPath()));
+}
+
 // A resource fork of `size` bytes as the emulator writes one: a header with the offsets and
 // lengths of its data (at 256) and its map (after the data), big-endian, and the map beginning
 // with a copy of it. So its first bytes are 00 00 01 00, and its fifth byte is 0 while the map
