@@ -4,7 +4,8 @@
 // always written; then GLib's key-file reader loads the whole entry, and its Exec value, with
 // its field codes put in as the desktop-entry rules say (%% a percent sign, %f the document's
 // path, quoted by GLib's own g_shell_quote) and split by GLib's own g_shell_parse_argv, starts
-// exactly that path with the document as its one argument. %f is the only field code.
+// exactly that path with the document as its one argument. %f is the only field code. Its
+// TryExec reads back as the path itself.
 // Choosing between the path and a link never fails either.
 
 #include <glib.h>
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(program.has_value() == IsTextWithoutControls(path));
     if (!program || path.empty()) return 0;
 
-    const std::string entry = DesktopEntryText(*program);
+    const std::string entry = DesktopEntryText(*program, path);
     GKeyFile* file = g_key_file_new();
     FUZZ_CHECK(g_key_file_load_from_data(file, entry.data(), entry.size(), G_KEY_FILE_NONE, nullptr));
     gchar* exec = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
@@ -74,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gchar** argv = nullptr;
     FUZZ_CHECK(g_shell_parse_argv(line.c_str(), &argc, &argv, nullptr));
     FUZZ_CHECK(std::vector<std::string>(argv, argv + argc) == (std::vector<std::string>{path, kDocument}));
+    // TryExec names the same path, as GLib reads it back.
+    gchar* tryExec = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, nullptr);
+    FUZZ_CHECK(tryExec != nullptr && path == tryExec);
+    g_free(tryExec);
     g_strfreev(argv);
     g_free(exec);
     g_key_file_free(file);

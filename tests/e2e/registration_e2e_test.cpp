@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -103,6 +104,7 @@ protected:
         setenv("HOME", (root / "home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        setenv("XDG_DATA_DIRS", ((root / "share") + ":/usr/share").c_str(), 1);
     }
 
     Strings Environment(const Strings& extra) const {
@@ -171,11 +173,38 @@ protected:
         return parts;
     }
 
-    // The default application for binary files, as GIO and as xdg-mime read the lists.
-    std::string GioDefault() const {
-        const std::string output = Execute({"gio", "mime", kUnknownContentType}).output;
+    // The default application for binary files (or `type`), as GIO and as xdg-mime read the
+    // lists; GIO's first line whole when it names none.
+    std::string GioDefault(const std::string& type = kUnknownContentType) const {
+        const std::string output = Execute({"gio", "mime", type}).output;
         const std::string line = output.substr(0, output.find('\n'));
-        return line.substr(line.rfind(": ") + 2);
+        return line.rfind("Default application for", 0) == 0 ? line.substr(line.rfind(": ") + 2) : line;
+    }
+    Strings GioDefaults() const {
+        Strings defaults;
+        for (const char* type : kClaimedContentTypes) defaults.push_back(std::string(type) + ": " + GioDefault(type));
+        return defaults;
+    }
+    // What GIO takes a file for, by its name and its first bytes, as file managers do.
+    std::string ContentType(const std::string& path) const {
+        std::string output = Execute({"gio", "info", "-a", "standard::content-type", path}).output;
+        const std::string label = "standard::content-type: ";
+        const std::size_t at = output.find(label);
+        if (at == std::string::npos) return output;
+        output = output.substr(at + label.size());
+        return output.substr(0, output.find('\n'));
+    }
+    ProcessResult Unregister() const { return Execute({KORVLINK_BINARY, "--unregister"}); }
+    // Every file under the temporary tree but the recorder's, with its bytes or link target.
+    std::map<std::string, std::string> Tree() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(root.Path())) {
+            const std::string path = entry.path();
+            // The desktop's cache of the entries, rebuilt by its tool, which knows none of ours.
+        if (path == Recorded() || entry.is_directory() || entry.path().filename() == "mimeinfo.cache") continue;
+            files[path] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string() : ReadAll(path);
+        }
+        return files;
     }
     std::string XdgMimeDefault() const {
         std::string output = Execute({"xdg-mime", "query", "default", kUnknownContentType}).output;
@@ -246,31 +275,143 @@ TEST_F(RegistrationE2E, TextFilesStillGoToTheTextEditor) {
     }
 }
 
-TEST_F(RegistrationE2E, AnExistingListKeepsItsLinesAndGetsItsPreviousDefaultBack) {
-    ASSERT_EQ(GioDefault(), "previous.desktop");
+// Install, then --unregister: every default is GIO's default of before again, the list is the
+// user's list byte for byte, and every file Install wrote is gone; a second --unregister finds
+// nothing to undo and changes nothing.
+TEST_F(RegistrationE2E, UnregisterGivesBackEveryPreviousDefaultAndASecondChangesNothing) {
+    const Strings before = GioDefaults();
+    ASSERT_EQ(before.at(0), "application/octet-stream: previous.desktop");
+    const auto untouched = Tree();
 
-    Register(KORVLINK_BINARY);
-    Register(KORVLINK_BINARY);
+    // From a folder whose path needs the symbolic link, so that Install writes every file it can.
+    const std::string copy = CopyOfKorvlink("opt/korv link");
+    Register(copy);
+    Register(copy);
     const std::string registered = ReadAll(MimeAppsPath());
-    EXPECT_EQ(OtherLines(registered), OtherLines(kExistingList));
+    const std::string added = "application/x-korvo-resource-fork=korvlink-open.desktop;\n"
+                              "application/x-apple-rsr=korvlink-open.desktop;\n";
+    EXPECT_EQ(OtherLines(registered), "# set by hand\n[Default Applications]\ntext/plain=editor.desktop;\n" + added +
+                                          "\n[Added Associations]\nimage/png=editor.desktop;\n" + added +
+                                          "\n[X-Someone Else]\nkey=value\n");
     EXPECT_NE(registered.find("application/octet-stream=korvlink-open.desktop;previous.desktop;\n"),
               std::string::npos) << registered;
-    EXPECT_EQ(GioDefault(), "korvlink-open.desktop");
+    for (const std::string& line : GioDefaults()) EXPECT_EQ(line.substr(line.find(": ") + 2), kDesktopEntryName);
     EXPECT_EQ(XdgMimeDefault(), "korvlink-open.desktop");
+    for (const std::string& path : {EntryPath(), dataHome + "/korvlink/korvlink", dataHome + "/mime/packages/korvlink.xml",
+                                    (root / "config/korvlink/registry.reg")}) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
+    }
 
-    ASSERT_TRUE(UpdateFileAtomically(MimeAppsPath(), [](std::string_view list) {
-                    return WithoutDefaultApplication(list, kUnknownContentType, kDesktopEntryName);
-                }).Written());
+    const ProcessResult undone = Unregister();
+    EXPECT_EQ(undone.exitCode, 0) << undone.output;
+    EXPECT_EQ(undone.output.rfind("Unregistered korvlink from the desktop:\n", 0), 0u) << undone.output;
     EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
-    EXPECT_EQ(GioDefault(), "previous.desktop");
+    EXPECT_EQ(GioDefaults(), before);
     EXPECT_EQ(XdgMimeDefault(), "previous.desktop");
     const std::string document = Document("image", BinaryBytes());
     EXPECT_EQ(OpenWith(kOpeners[0], document).at(0), "previous");
+    // What is left of Install: the copies of korvlink the test made, the folders, and the
+    // user's MIME database that update-mime-database rebuilt without the type.
+    auto left = Tree();
+    for (auto file = left.begin(); file != left.end();) {
+        const bool made = file->first.find("/opt/") != std::string::npos ||
+                          file->first.rfind(dataHome + "/mime/", 0) == 0 || file->first.find("/docs/") != std::string::npos;
+        file = made ? left.erase(file) : std::next(file);
+    }
+    EXPECT_EQ(left, untouched);
+
+    const auto once = Tree();
+    const ProcessResult again = Unregister();
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.output, "Nothing to undo: korvlink is not registered with the desktop.\n");
+    EXPECT_EQ(Tree(), once);
+}
+
+// What cannot be undone is named, and the exit status says so; the rest is undone all the same,
+// and the next --unregister finishes the job.
+TEST_F(RegistrationE2E, UnregisterNamesWhatItCouldNotUndo) {
+    Register(KORVLINK_BINARY);
+    chmod((root / "config").c_str(), 0555);
+    const ProcessResult partly = Unregister();
+    chmod((root / "config").c_str(), 0755);
+    EXPECT_EQ(partly.exitCode, 1);
+    EXPECT_NE(partly.output.find("korvlink: Could not undo " + MimeAppsPath() + ": Permission denied\n"),
+              std::string::npos) << partly.output;
+    EXPECT_NE(ReadAll(MimeAppsPath()), kExistingList);
+    // The entry is gone all the same, and GIO passes over a default that names no entry.
+    EXPECT_FALSE(fs::exists(EntryPath()));
+    EXPECT_EQ(GioDefault(), "previous.desktop");
+
+    const ProcessResult rest = Unregister();
+    EXPECT_EQ(rest.exitCode, 0) << rest.output;
+    EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
+}
+
+// A document of that name is opened, never taken for the option: the registration stays.
+TEST_F(RegistrationE2E, ADocumentNamedLikeTheOptionIsOpened) {
+    Register(KORVLINK_BINARY);
+    Document("--unregister", BinaryBytes());
+    fs::remove(Recorded());
+    Command open{{KORVLINK_BINARY, "--unregister"}, Environment({})};
+    open.directory = root / "docs";
+    EXPECT_EQ(RunProcess(open).exitCode, 0);
+    for (int i = 0; i < 500 && !fs::exists(Recorded()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ReadAll(Recorded()).substr(0, 22), std::string("emulator\0--unregister\0", 22));
+    EXPECT_TRUE(fs::exists(EntryPath()));
+}
+
+// A resource fork of `size` bytes as the emulator writes one: a header with the offsets and
+// lengths of its data (at 256) and its map (after the data), big-endian, and the map beginning
+// with a copy of it. So its first bytes are 00 00 01 00, and its fifth byte is 0 while the map
+// begins within 64 KiB: a Windows icon's magic. `file` calls it application/x-apple-rsr.
+std::string ResourceFork(std::size_t size) {
+    constexpr std::uint32_t kDataOffset = 256, kMapLength = 30;
+    const std::uint32_t dataLength = static_cast<std::uint32_t>(size) - kDataOffset - kMapLength;
+    const std::uint32_t mapOffset = kDataOffset + dataLength;
+    std::string header;
+    for (const std::uint32_t field : {kDataOffset, mapOffset, dataLength, kMapLength}) {
+        for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>((field >> shift) & 0xFF);
+    }
+    std::string fork(size, '\0');
+    fork.replace(0, header.size(), header);
+    // The map: the header again, then (after a handle, a file number and attributes) the offsets
+    // of its type list and name list, and an empty type list.
+    fork.replace(mapOffset, header.size(), header);
+    fork.replace(mapOffset + 24, 6, std::string("\x00\x1c\x00\x1e\xff\xff", 6));
+    return fork;
+}
+
+// GIO takes a resource fork for our type by its name, whatever its bytes: a small one begins as
+// a Windows icon does, which GIO's magic would otherwise find. The data file keeps its type, and
+// once the type is gone (--unregister), so does the fork.
+TEST_F(RegistrationE2E, ResourceForksAreKnownByTheirNameAfterInstall) {
+    const std::string small = ResourceFork(600), big = ResourceFork(70 * 1024);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* registered;
+        const char* unregistered;
+    } cases[] = {
+        {"%small", small, "application/x-korvo-resource-fork", "image/vnd.microsoft.icon"},
+        {"%big", big, "application/x-korvo-resource-fork", "application/octet-stream"},
+        {"small", small, "image/vnd.microsoft.icon", "image/vnd.microsoft.icon"},
+        {"%letter", "Dear Sir,\nthis is text.\n", "application/x-korvo-resource-fork", "text/plain"},
+    };
+    for (const auto& c : cases) WriteFile(root / ("docs/" + std::string(c.name)), c.bytes);
+    Register(KORVLINK_BINARY);
+    for (const auto& c : cases) EXPECT_EQ(ContentType(root / ("docs/" + std::string(c.name))), c.registered) << c.name;
+    // And a double-click on the small fork starts the emulator on its data file.
+    EXPECT_EQ(OpenWith(kOpeners[0], root / "docs/%small"),
+              (Strings{"emulator", root / "docs/small", "marker=" + (root / "docs/small")}));
+
+    ASSERT_EQ(Unregister().exitCode, 0);
+    for (const auto& c : cases) EXPECT_EQ(ContentType(root / ("docs/" + std::string(c.name))), c.unregistered) << c.name;
 }
 
 // A list of CR line ends, as old Macintosh editors write them: GLib splits lines at LF only,
 // reads no group in it, and ignores the whole file. Install makes those line ends LF, so the
-// desktop reads the list again, with korvlink first and the previous default after it.
+// desktop reads the list again, with korvlink first and the previous default after it; taking
+// korvlink out gives the list GLib reads.
 TEST_F(RegistrationE2E, AListOfCarriageReturnLineEndsIsReadByTheDesktopAfterInstall) {
     std::string crList = kExistingList;
     std::replace(crList.begin(), crList.end(), '\n', '\r');
@@ -278,13 +419,9 @@ TEST_F(RegistrationE2E, AListOfCarriageReturnLineEndsIsReadByTheDesktopAfterInst
     ASSERT_NE(GioDefault(), "previous.desktop") << "GLib reads lone CR line ends";
 
     Register(KORVLINK_BINARY);
-    const std::string registered = ReadAll(MimeAppsPath());
-    EXPECT_EQ(OtherLines(registered), OtherLines(kExistingList));
     EXPECT_EQ(GioDefault(), "korvlink-open.desktop");
 
-    ASSERT_TRUE(UpdateFileAtomically(MimeAppsPath(), [](std::string_view list) {
-                    return WithoutDefaultApplication(list, kUnknownContentType, kDesktopEntryName);
-                }).Written());
+    ASSERT_EQ(Unregister().exitCode, 0);
     EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
     EXPECT_EQ(GioDefault(), "previous.desktop");
 }

@@ -30,10 +30,15 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 grep -r -l -F "$build" "$root" && fail "the package refers to the build tree"
 for file in usr/bin/korvlink usr/lib/korvlink/libkorvlink-gtk.so usr/share/korvlink/korvlink.HLP \
-            usr/share/applications/korvlink.desktop usr/share/icons/hicolor/32x32/apps/korvlink.png; do
+            usr/share/applications/korvlink.desktop usr/share/icons/hicolor/32x32/apps/korvlink.png \
+            usr/share/mime/packages/korvlink.xml; do
   [[ -e "$root/$file" ]] || fail "missing $file"
 done
 desktop-file-validate "$root/usr/share/applications/korvlink.desktop"
+# The MIME type as the system's database takes it in (shared-mime-info's trigger runs this).
+cp -r "$root/usr/share/mime" "$work/mime"
+update-mime-database "$work/mime"
+grep -q -x '60:application/x-korvo-resource-fork:%\*' "$work/mime/globs2" || fail "the MIME type was not taken in"
 
 # Launcher mode from the installed copy: the emulator starts on the data file.
 korvlink="$root/usr/bin/korvlink"

@@ -63,4 +63,46 @@ TEST(RegText, SettingTheDefaultValueChangesOnlyItsOwnLine) {
     }
 }
 
+// Taking the value out gives back the file as it was before it was set, whatever else it holds,
+// and leaves every other line alone.
+TEST(RegText, RemovingTheDefaultValueGivesBackTheFileBeforeItWasSet) {
+    const std::string key = std::string("[") + kKey + "]";
+    const std::string line = kLine;
+    const std::string before[] = {
+        "",
+        "REGEDIT4\n",
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\x]\n\"a\"=\"b\"\n",
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\x]\r\n",
+        "REGEDIT4\r\n\r\n" + key + "\r\n\"x\"=\"y\"\r\n",
+        "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Unknown\\shell\\open]\n@=\"x\"\n",
+        "; a comment\nREGEDIT4\n",
+    };
+    for (const std::string& file : before) {
+        SCOPED_TRACE(file);
+        const std::string set = WithRegDefaultValue(file, kKey, kCommand);
+        ASSERT_NE(set, file);
+        // A key that held nothing but the value, in a file of nothing else, goes with the file.
+        const bool onlyOurs = file.empty() || file == "REGEDIT4\n";
+        EXPECT_EQ(WithoutRegDefaultValue(set, kKey), onlyOurs ? "" : file);
+    }
+
+    const struct {
+        const char* name;
+        std::string file;
+        std::string expected;
+    } cases[] = {
+        {"a key between two others keeps them apart",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\a]\n\n" + key + "\n" + line + "\n\n[HKEY_CURRENT_USER\\b]\n",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\a]\n\n[HKEY_CURRENT_USER\\b]\n"},
+        {"key spelt in other case", "REGEDIT4\n\n[hkey_classes_root\\UNKNOWN\\Shell\\Open\\Command]\n@=\"other\"\n", ""},
+        {"no value", "REGEDIT4\n\n" + key + "\n\"x\"=\"y\"\n", "REGEDIT4\n\n" + key + "\n\"x\"=\"y\"\n"},
+        {"only the first key of the name", "REGEDIT4\n\n" + key + "\n\"x\"=\"y\"\n" + line + "\n" + key + "\n@=\"2\"\n",
+         "REGEDIT4\n\n" + key + "\n\"x\"=\"y\"\n" + key + "\n@=\"2\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WithoutRegDefaultValue(c.file, kKey), c.expected);
+    }
+}
+
 }  // namespace

@@ -113,8 +113,8 @@ TEST(SafeFiles, WhatBelongsToAnotherUserIsNeitherReplacedNorRemoved) {
         std::string path;
         std::string reason;
     } cases[] = {
-        {"removing their file", RemoveFile, dir / "theirs", kRefusedOtherOwner},
-        {"removing their link", RemoveSymbolicLink, dir / "their link", kRefusedOtherLink},
+        {"removing their file", [](const std::string& path) { return RemoveFile(path); }, dir / "theirs", kRefusedOtherOwner},
+        {"removing their link", [](const std::string& path) { return RemoveSymbolicLink(path); }, dir / "their link", kRefusedOtherLink},
         {"replacing their file by a link", [](const std::string& path) { return PlaceSymbolicLink(path, "x"); },
          dir / "theirs", kRefusedOtherOwner},
         {"a link in their folder", [](const std::string& path) { return PlaceSymbolicLink(path, "x"); },

@@ -13,6 +13,7 @@
 #include "../support/temp_dir.h"
 #include "../support/system_at.h"
 #include "config/shell_registration.h"
+#include "platform/posix/posix_mime_package.h"
 #include "platform/posix/posix_profile_file.h"
 #include "platform/posix/posix_safe_files.h"
 #include "platform/posix/posix_system.h"
@@ -52,10 +53,47 @@ TEST_F(ShellRegistration, WritesTheRegistryFileTheDesktopEntryAndTheDefault) {
     EXPECT_EQ(Registry(),
               "REGEDIT4\n\n[HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command]\n"
               "@=\"/usr/bin/korvlink \\\"%1\\\"\"\n");
-    EXPECT_NE(Entry().find("\nExec=/usr/bin/korvlink %f\n"), std::string::npos) << Entry();
-    EXPECT_EQ(MimeApps(),
-              "[Default Applications]\napplication/octet-stream=korvlink-open.desktop;\n\n"
-              "[Added Associations]\napplication/octet-stream=korvlink-open.desktop;\n");
+    for (const char* line : {"\nExec=/usr/bin/korvlink %f\n", "\nTryExec=/usr/bin/korvlink\n", "\nIcon=korvlink\n",
+                             "\nMimeType=application/octet-stream;application/x-korvo-resource-fork;"
+                             "application/x-apple-rsr;\n"}) {
+        EXPECT_NE(Entry().find(line), std::string::npos) << Entry();
+    }
+    const std::string types[] = {"application/octet-stream", "application/x-korvo-resource-fork",
+                                 "application/x-apple-rsr"};
+    std::string defaults;
+    for (const std::string& type : types) defaults += type + "=korvlink-open.desktop;\n";
+    EXPECT_EQ(MimeApps(), "[Default Applications]\n" + defaults + "\n[Added Associations]\n" + defaults);
+}
+
+// The resource forks' type goes to the user's MIME database unless the system's has it from the
+// installation korvlink runs from; a copy installed under the user's data folder is its own.
+TEST_F(ShellRegistration, AddsTheMimeTypeForTheUserWhenTheSystemDoesNotHaveIt) {
+    const std::string prefix = root / "prefix";
+    const std::string installed = prefix + "/share/mime/packages/korvlink.xml";
+    std::filesystem::create_directories(prefix + "/bin");
+    std::filesystem::create_directories(prefix + "/share/korvlink");
+    std::filesystem::create_directories(prefix + "/share/mime/packages");
+    std::ofstream(installed) << kMimePackageText;
+    const struct {
+        const char* name;
+        const char* dataDirs;  // null: unset
+        bool userDataHome;     // korvlink installed in the user's data folder
+        std::string expected;  // the user's file
+    } cases[] = {
+        {"installed in a system folder", nullptr, false, "<missing>"},
+        {"a build tree", "/usr/share", false, UserMimePackageText()},
+        {"installed under ~/.local", "/usr/share", true, kMimePackageText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("XDG_DATA_DIRS", c.dataDirs != nullptr ? c.dataDirs : (prefix + "/share:/usr/share").c_str(), 1);
+        UseDataHome(c.userDataHome ? prefix + "/share" : root / c.name);
+        ASSERT_TRUE(Register(prefix + "/bin/korvlink").Written());
+        EXPECT_EQ(Read(dataHome + "/mime/packages/korvlink.xml"), c.expected);
+        // The user's database, rebuilt: desktops read the type from its cache.
+        EXPECT_EQ(std::filesystem::exists(dataHome + "/mime/mime.cache"), c.expected != "<missing>");
+    }
+    unsetenv("XDG_DATA_DIRS");
 }
 
 TEST_F(ShellRegistration, AnExecutableNotEveryOpenerCanStartIsNamedThroughALink) {
@@ -121,6 +159,16 @@ TEST_F(ShellRegistration, AFileThatCannotBeWrittenKeepsItsBytesAndIsNamed) {
     chmod(list.c_str(), 0444);
     EXPECT_EQ(Register("/usr/bin/korvlink").failures, (std::vector<WriteFailure>{{list, "Permission denied"}}));
     EXPECT_EQ(MimeApps(), oldList);
+    chmod(list.c_str(), 0644);
+
+    // Without the tool that rebuilds the user's MIME database, desktops would not see the type:
+    // said as a file that could not be saved, and the rest is written all the same.
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (root / "no tools").c_str(), 1);
+    EXPECT_EQ(Register("/usr/bin/korvlink").failures,
+              (std::vector<WriteFailure>{{dataHome + "/mime", "update-mime-database not found (it comes with shared-mime-info)"}}));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(MimeApps(), oldList);
 }
 
 TEST(ShellOpenCommand, QuotesThePathWhenTheTextAsStoredHoldsABlank) {

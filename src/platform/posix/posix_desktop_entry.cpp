@@ -67,12 +67,27 @@ DesktopProgram ChooseDesktopProgram(std::string_view executable, std::string_vie
     return DesktopProgram::kNeither;
 }
 
-std::string DesktopEntryText(std::string_view program) {
+std::string DesktopEntryText(std::string_view program, std::string_view path) {
+    std::string types;
+    for (const char* type : kClaimedContentTypes) types += std::string(type) + ";";
+    // TryExec is a plain string: its backslashes are escaped, and a blank that begins it, which
+    // the reader would skip (a path that DesktopExecProgram accepts holds no control character).
+    std::string tryExec;
+    for (const char c : path) {
+        if (c == '\\') tryExec += '\\';
+        if (c == ' ' && tryExec.empty()) {
+            tryExec += "\\s";
+        } else {
+            tryExec += c;
+        }
+    }
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=korvlink\n"
            "Comment=Opens Korvo documents in the emulator or the viewer\n"
+           "Icon=korvlink\n"
            "NoDisplay=true\n"
-           "MimeType=application/octet-stream;\n"
+           "MimeType=" + types + "\n"
+           "TryExec=" + tryExec + "\n"
            "Exec=" + std::string(program) + " %f\n";
 }

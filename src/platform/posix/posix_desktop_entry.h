@@ -7,8 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/posix_mime_apps_text.h"
+#include "platform/posix/posix_mime_package_text.h"
+
 // The entry's file name in the applications folder, which is also its id in mimeapps.list.
 inline constexpr char kDesktopEntryName[] = "korvlink-open.desktop";
+
+// The content types the entry claims, and for which Install makes it the default: files of no
+// known type, our resource forks, and the name `file` and xdg-mime give resource forks.
+inline constexpr const char* kClaimedContentTypes[] = {kUnknownContentType, kResourceForkContentType,
+                                                       "application/x-apple-rsr"};
 
 // `path` as the program argument of an Exec line, as the desktop-entry rules want it written:
 // in double quotes when it holds a blank or another reserved character (with `"`, `` ` ``, `$`
@@ -31,7 +39,9 @@ std::optional<std::string> DesktopExecProgram(std::string_view path);
 enum class DesktopProgram { kExecutable, kLink, kNeither };
 DesktopProgram ChooseDesktopProgram(std::string_view executable, std::string_view link);
 
-// The whole entry: a hidden application for application/octet-stream that starts `program`
-// (already written by DesktopExecProgram) on one local file. %f stays unquoted: openers quote
-// the path they put in its place, and quotes around it would reach the program as part of it.
-std::string DesktopEntryText(std::string_view program);
+// The whole entry: a hidden application for kClaimedContentTypes that starts `program` (already
+// written by DesktopExecProgram) on one local file. %f stays unquoted: openers quote the path
+// they put in its place, and quotes around it would reach the program as part of it.
+// `path` is the same program as a plain path, for TryExec: openers that honour it skip the
+// entry once nothing can be started there (korvlink removed, the link left dangling).
+std::string DesktopEntryText(std::string_view program, std::string_view path);

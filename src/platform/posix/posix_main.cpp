@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "config/shell_registration.h"
 #include "platform/framework/framework.h"
 #include "platform/install_layout.h"
+#include "platform/posix/posix_desktop_unregistration.h"
 #include "platform/posix/posix_lazy_ui.h"
 #include "platform/posix/posix_system.h"
 
@@ -35,5 +38,9 @@ int main(int argc, char** argv) {
     OpenClosedStandardStreams();
     PosixSystem system(argc, argv);
     LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
+    // An option only when no document of that name is there to open.
+    if (argc == 2 && std::strcmp(argv[1], "--unregister") == 0 && !system.PathIsPresent(argv[1])) {
+        return UnregisterFromDesktop(std::string("HKEY_CLASSES_ROOT\\") + kUnknownOpenCommandKey, ui);
+    }
     return AfxWinMain(*AfxGetApp(), system, ui);
 }

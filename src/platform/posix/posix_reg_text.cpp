@@ -1,5 +1,6 @@
 #include "platform/posix/posix_reg_text.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/common/ini_text.h"
@@ -57,4 +58,42 @@ std::string WithRegDefaultValue(std::string_view file, std::string_view keyName,
     if (!lines.empty() && lines.back().contentEnd == lines.back().end) tail += lineBreak;
     if (!lines.empty() && !lines.back().blank) tail += OwnBreak(file, lines.back(), lineBreak);
     return result + tail + keyLine + valueLine;
+}
+
+std::string WithoutRegDefaultValue(std::string_view file, std::string_view keyName) {
+    const std::vector<IniLine> lines = ParseIniLines(file);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != IniLine::Kind::kSection || !IniNamesEqual(lines[i].name, keyName)) continue;
+        std::size_t value = lines.size();
+        bool others = false;
+        std::size_t next = i + 1;
+        for (; next < lines.size() && lines[next].kind != IniLine::Kind::kSection; ++next) {
+            const IniLine& line = lines[next];
+            if (value == lines.size() && line.kind == IniLine::Kind::kKey && line.name == "@") {
+                value = next;
+            } else if (!line.blank) {
+                others = true;
+            }
+        }
+        if (value == lines.size()) return std::string(file);
+
+        std::string result(file);
+        if (others) return result.erase(lines[value].begin, lines[value].end - lines[value].begin);
+        // The key goes whole: from the blank lines before it to the next key (or the end).
+        std::size_t from = i;
+        while (from > 0 && lines[from - 1].blank) --from;
+        const std::size_t begin = lines[from].begin;
+        const std::size_t end = next < lines.size() ? lines[next].begin : file.size();
+        // A key that followed others is set apart from the next one again.
+        const bool keepSeparator = from > 0 && next < lines.size() && from < i;
+        const std::size_t keptEnd = keepSeparator ? lines[from].end : begin;
+        result.erase(keptEnd, end - keptEnd);
+
+        const std::vector<IniLine> left = ParseIniLines(result);
+        const bool onlyHeader = std::all_of(left.begin(), left.end(), [&](const IniLine& line) {
+            return line.blank || TrimIniSpace(result.substr(line.begin, line.contentEnd - line.begin)) == kRegFileHeader;
+        });
+        return onlyHeader ? std::string() : result;
+    }
+    return std::string(file);
 }

@@ -24,3 +24,10 @@ std::string RegStringLiteral(std::string_view data);
 // header, a blank line and the key. New lines use the file's own line break (LF for a file
 // that has none). Setting the value that is already there gives back the file unchanged.
 std::string WithRegDefaultValue(std::string_view file, std::string_view keyName, std::string_view data);
+
+// The file without the default value of `keyName` in the first key of that name, the value
+// WithRegDefaultValue sets: its `@=` line goes, and the key's line too when the key holds
+// nothing else, with the blank lines that set it apart from the line before. A file left with
+// nothing but its header and blank lines becomes empty: nothing of it is left to keep. Without
+// such a value the file comes back unchanged.
+std::string WithoutRegDefaultValue(std::string_view file, std::string_view keyName);

@@ -386,7 +386,8 @@ WriteResult PlaceSymbolicLink(const std::string& link, const std::string& target
 
 namespace {
 
-WriteResult Remove(const std::string& path, bool onlyLinks) {
+WriteResult Remove(const std::string& path, bool onlyLinks, bool* removed) {
+    if (removed != nullptr) *removed = false;
     const auto failed = [&](const Refusal& refusal) { return WriteFailed(path, refusal.Reason()); };
     Refusal refusal;
     Place place;
@@ -399,17 +400,18 @@ WriteResult Remove(const std::string& path, bool onlyLinks) {
     if (onlyLinks && !link) return WriteResult();
     if (link && !OwnedByUser(place.status)) return failed(Refused(kRefusedOtherLink));
     if (!link && !WritableOwnFile(place.status, refusal)) return failed(refusal);
-    if (unlinkat(place.folder.Get(), place.name.c_str(), 0) != 0 && errno != ENOENT) {
-        return failed(SystemError(errno));
+    if (unlinkat(place.folder.Get(), place.name.c_str(), 0) != 0) {
+        return errno == ENOENT ? WriteResult() : failed(SystemError(errno));
     }
+    if (removed != nullptr) *removed = true;
     return WriteResult();
 }
 
 }  // namespace
 
-WriteResult RemoveFile(const std::string& path) { return Remove(path, false); }
+WriteResult RemoveFile(const std::string& path, bool* removed) { return Remove(path, false, removed); }
 
-WriteResult RemoveSymbolicLink(const std::string& path) { return Remove(path, true); }
+WriteResult RemoveSymbolicLink(const std::string& path, bool* removed) { return Remove(path, true, removed); }
 
 namespace {
 

@@ -83,11 +83,12 @@ WriteResult UpdateFileAtomically(const std::string& path,
 WriteResult PlaceSymbolicLink(const std::string& link, const std::string& target);
 
 // Removes the regular file or symbolic link `path` names (a link itself, never what it points
-// to). Nothing there is success; a folder or an entry of another user is refused.
-WriteResult RemoveFile(const std::string& path);
+// to). Nothing there is success; a folder or an entry of another user is refused. `removed`,
+// when given, says whether something was removed.
+WriteResult RemoveFile(const std::string& path, bool* removed = nullptr);
 
 // Removes `path` when it is a symbolic link of the user's; anything else there is left alone.
-WriteResult RemoveSymbolicLink(const std::string& path);
+WriteResult RemoveSymbolicLink(const std::string& path, bool* removed = nullptr);
 
 // Opens the regular file `path` for reading and writing in place, creating it (with `mode`, and
 // its missing folders with `folderMode`) when it is missing, by the writing rules above. For a

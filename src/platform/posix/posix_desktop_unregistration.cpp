@@ -1,0 +1,121 @@
+#include "platform/posix/posix_desktop_unregistration.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "platform/install_layout.h"
+#include "platform/posix/posix_desktop_entry.h"
+#include "platform/posix/posix_desktop_files.h"
+#include "platform/posix/posix_mime_apps_text.h"
+#include "platform/posix/posix_mime_package.h"
+#include "platform/posix/posix_reg_text.h"
+#include "platform/posix/posix_safe_files.h"
+#include "platform/ui.h"
+#include "platform/win_constants.h"
+
+namespace {
+
+struct Undoing {
+    std::vector<std::string> done;  // what was undone, one line each
+    WriteResult failed;             // what could not be
+};
+
+// Edits the file `path` by `edit`, when it is there: a missing file has nothing to undo (and is
+// not created empty). Says `what` when the edit changed it; an edit to nothing removes the file.
+void EditExisting(Undoing& undoing, const std::string& path, const std::function<std::string(std::string_view)>& edit,
+                  const std::string& what) {
+    const FileRead file = ReadRegularFile(path);
+    if (file.outcome == FileRead::Outcome::kMissing) return;
+    if (file.outcome == FileRead::Outcome::kRefused) {
+        undoing.failed.Add(WriteFailed(path, file.reason));
+        return;
+    }
+    const std::string edited = edit(file.bytes);
+    if (edited == file.bytes) return;
+    WriteResult written;
+    if (edited.empty()) {
+        written = RemoveFile(path);
+    } else {
+        // Edited again under the writer's lock, on what the file holds then.
+        written = UpdateFileAtomically(path, edit);
+    }
+    if (written.Written()) undoing.done.push_back(what);
+    undoing.failed.Add(written);
+}
+
+// Removes the file at `path` (a link itself, never what it leads to).
+bool Remove(Undoing& undoing, const std::string& path, bool onlyLink = false) {
+    bool removed = false;
+    const WriteResult result = onlyLink ? RemoveSymbolicLink(path, &removed) : RemoveFile(path, &removed);
+    if (removed) undoing.done.push_back("removed " + path);
+    undoing.failed.Add(result);
+    return removed;
+}
+
+// Shown in a message box when no terminal shows what was printed: started from the menu entry's
+// action, the user would otherwise see nothing at all.
+bool StartedWithoutTerminal() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool display = (x != nullptr && x[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+    return display && isatty(STDOUT_FILENO) == 0;
+}
+
+}  // namespace
+
+int UnregisterFromDesktop(const std::string& registryKeyName, Ui& ui) {
+    Undoing undoing;
+    // The defaults first: they are what sends documents to korvlink.
+    const std::string list = MimeAppsListPath();
+    EditExisting(undoing, list,
+                 [](std::string_view old) {
+                     std::string edited(old);
+                     for (const char* type : kClaimedContentTypes) {
+                         edited = WithoutDefaultApplication(edited, type, kDesktopEntryName);
+                     }
+                     return edited;
+                 },
+                 "took korvlink out of the defaults in " + list + " (the previous defaults are back)");
+    if (Remove(undoing, DesktopEntryPath())) RefreshDesktopDatabase();
+
+    // The user's copy of the type, when Install wrote it; a copy the installation put there
+    // (`cmake --install` under ~/.local) is not ours to take.
+    const std::string package = UserMimePackagePath();
+    const FileRead packageFile = ReadRegularFile(package);
+    if (packageFile.outcome == FileRead::Outcome::kRead && IsUserMimePackage(packageFile.bytes)) {
+        if (Remove(undoing, package)) undoing.failed.Add(RefreshUserMimeDatabase());
+    }
+
+    Remove(undoing, DesktopLinkPath(), true);
+    const std::string registry = RegistryFilePath();
+    EditExisting(undoing, registry,
+                 [&](std::string_view old) { return WithoutRegDefaultValue(old, registryKeyName); },
+                 "removed korvlink's open command from " + registry);
+
+    std::string text;
+    if (undoing.done.empty() && undoing.failed.Written()) {
+        text = "Nothing to undo: korvlink is not registered with the desktop.";
+        std::printf("%s\n", text.c_str());
+    } else if (!undoing.done.empty()) {
+        text = "Unregistered korvlink from the desktop:";
+        for (const std::string& line : undoing.done) text += "\n  " + line;
+        std::printf("%s\n", text.c_str());
+    }
+    for (const WriteFailure& failure : undoing.failed.failures) {
+        const std::string line = "Could not undo " + failure.target + ": " + failure.reason;
+        std::fprintf(stderr, "%s: %s\n", kProgramName, line.c_str());
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    std::fflush(stdout);
+    if (StartedWithoutTerminal()) {
+        std::string boxText;
+        for (const char c : text) boxText += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        ui.ShowMessageBox(nullptr, boxText, kProgramName,
+                          MB_OK | (undoing.failed.Written() ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    }
+    return undoing.failed.Written() ? 0 : 1;
+}
