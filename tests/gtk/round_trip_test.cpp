@@ -82,10 +82,16 @@ public:
         ASSERT_TRUE(Type(typed));
         // GTK: Enter is lost while the field still completes what was typed; the user presses
         // it again.
+        // On a busy machine the chooser may close just after the wait: pressed again then, Enter
+        // would go to the dialog's focused "..." button and open a second chooser.
         bool chosen = false;
         for (int attempt = 0; attempt < 5 && !chosen; ++attempt) {
+            if (attempt > 0 && FocusedTitle() != kChooser) {
+                chosen = WaitUntilGone(kChooser);
+                break;
+            }
             ASSERT_TRUE(Keys({"Return"}));
-            chosen = WaitUntilGone(kChooser, std::chrono::seconds(2));
+            chosen = WaitUntilGone(kChooser, std::chrono::seconds(3));
         }
         ASSERT_TRUE(chosen);
         ASSERT_TRUE(Focus(kSetup));

@@ -31,6 +31,13 @@ public:
         return Xdotool({"windowfocus", "--sync", window}).has_value();
     }
 
+    // The title of the window that has the keyboard (no window manager needed), or "" when none.
+    std::string FocusedTitle() const {
+        const std::optional<std::string> title = Xdotool({"getwindowfocus", "getwindowname"});
+        if (!title) return "";
+        return title->substr(0, title->find('\n'));
+    }
+
     // Waits (bounded) for a shown window with exactly that title.
     bool WaitFor(const std::string& title) const {
         const std::optional<std::string> found =
