@@ -1,14 +1,20 @@
-// The Linux entry point: the POSIX services and the user interface, handed to the framework.
-// The GTK module is loaded only when a window is needed (launcher mode mostly needs none).
+// The Linux entry point: korvlink's options, else the POSIX services and the user interface,
+// handed to the framework. The GTK module is loaded only when a window is needed (launcher mode
+// mostly needs none).
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/framework/framework.h"
 #include "platform/install_layout.h"
+#include "platform/posix/posix_command_line_options.h"
+#include "platform/posix/posix_dry_run.h"
 #include "platform/posix/posix_lazy_ui.h"
 #include "platform/posix/posix_system.h"
 
@@ -29,11 +35,46 @@ void OpenClosedStandardStreams() {
     }
 }
 
+// The presence test of launcher mode: any entry of that name, relative to the current folder.
+bool FileExists(const std::string& name) {
+    struct stat status {};
+    return stat(name.c_str(), &status) == 0;
+}
+
+int Print(std::FILE* stream, const std::string& text, int status) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return std::fflush(stream) == 0 ? status : 1;
+}
+
+// `korvlink --unregister`: undoes Install. The desktop registration's undo is called here.
+int Unregister() { return Print(stderr, std::string(kProgramName) + ": --unregister is not available yet\n", 1); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     OpenClosedStandardStreams();
-    PosixSystem system(argc, argv);
+    const std::string program = argc > 0 ? argv[0] : kProgramName;
+    const PosixCommandLine line =
+        ParseCommandLineOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), FileExists);
+    switch (line.command) {
+        case PosixCommand::kHelp:
+            return Print(stdout, UsageText(kProgramName), 0);
+        case PosixCommand::kVersion:
+            return Print(stdout, std::string(kProgramName) + " " + kProgramVersion + "\n", 0);
+        case PosixCommand::kUnregister:
+            return Unregister();
+        case PosixCommand::kDryRun:
+            return RunDryRun(program, line.arguments.front());
+        case PosixCommand::kUsageError:
+            return Print(stderr, std::string(kProgramName) + ": " + line.error + "\nTry '" + kProgramName + " --help'.\n",
+                         kExitUsage);
+        case PosixCommand::kOpen:
+            break;
+    }
+    // Launcher mode on the document, or setup mode, as without options.
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), line.arguments.begin(), line.arguments.end());
+    PosixSystem system(std::move(arguments));
     LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
     return AfxWinMain(*AfxGetApp(), system, ui);
 }
