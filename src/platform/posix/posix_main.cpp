@@ -46,7 +46,8 @@ int Print(std::FILE* stream, const std::string& text, int status) {
     return std::fflush(stream) == 0 ? status : 1;
 }
 
-// `korvlink --unregister`: undoes Install. The desktop registration's undo is called here.
+// `korvlink --unregister`: undoes Install. Its one line calls the desktop registration's undo;
+// until that is built in, it says so and fails.
 int Unregister() { return Print(stderr, std::string(kProgramName) + ": --unregister is not available yet\n", 1); }
 
 }  // namespace
