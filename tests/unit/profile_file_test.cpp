@@ -227,9 +227,10 @@ TEST(ProfileFile, HostileFilesAreNeitherWrittenNorWaitedFor) {
          },
          "File too large"},
     };
-    // Only root can plant what another user plants, or make a device node.
+    // Only root can plant what another user plants, or make a device node. The cases run after
+    // this block, so what they use lives as long as they do.
+    const uid_t other = OtherUser();
     if (geteuid() == 0) {
-        const uid_t other = OtherUser();
         cases.push_back({"a link to a device (the write would replace the device node with a file)",
                          [&](const std::string& folder, const std::string& file) {
                              mknod((folder + "/../null2").c_str(), S_IFCHR | 0666, makedev(1, 3));
