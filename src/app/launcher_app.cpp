@@ -3,6 +3,7 @@
 #include "app/failed_saves.h"
 #include "config/settings.h"
 #include "config/shell_registration.h"
+#include "ui/resources.h"
 #include "ui/setup_dlg.h"
 
 bool CLauncherApp::InitInstance() {
@@ -11,8 +12,11 @@ bool CLauncherApp::InitInstance() {
     // Setup mode: the dialog is the main window from the start, so that it owns every box.
     CSetupDlg dialog;
     m_pMainWnd = &dialog;
-    dialog.m_strEmulatorPath = GetProfileString(kSetupSection, kEmulatorKey, kDefaultEmulatorCommand);
-    dialog.m_strViewerPath = GetProfileString(kSetupSection, kViewerKey, kDefaultViewerCommand);
+    // The program's defaults name Windows programs; the platform offers what it has.
+    const SetupDefaults defaults = GetSystem().OfferedSetupDefaults(ProgramSetupDefaults());
+    dialog.m_strEmulatorPath = GetProfileString(kSetupSection, kEmulatorKey, defaults.emulatorCommand);
+    dialog.m_strViewerPath = GetProfileString(kSetupSection, kViewerKey, defaults.viewerCommand);
+    dialog.m_viewerPresets = defaults.viewerPresets;
     dialog.m_bInstall = false;
 
     const int result = dialog.DoModal();

@@ -6,6 +6,7 @@
 // on Windows). Every operation runs on the process's one thread.
 
 #include <string>
+#include <vector>
 
 #include "platform/lead_bytes.h"
 #include "platform/write_result.h"
@@ -17,6 +18,14 @@ enum class PathStyle {
     // Linux: only '/' separates (a file name may hold a backslash or ':'); <prefix>/bin/korvlink
     // keeps its help file in <prefix>/share/korvlink/.
     kPosix,
+};
+
+// What setup mode offers a new user: the two commands it shows for a key the settings do not
+// hold, and the viewer list's presets, added to the list in this order.
+struct SetupDefaults {
+    std::string emulatorCommand;
+    std::string viewerCommand;
+    std::vector<std::string> viewerPresets;
 };
 
 // The environment variable that marks a program korvlink started; its value names the document.
@@ -80,6 +89,13 @@ public:
     // registration that could not be written is in the result, by its full path or name, with
     // the system's reason; what it held before is then left whole.
     virtual WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) = 0;
+
+    // --- What a new user is offered ------------------------------------------------------
+    // The defaults setup mode offers, given the program's own, which name Windows programs
+    // (Wordpad.exe, an emulator under x:\). Windows offers those. A platform where they name no
+    // program offers its own instead: Linux the viewers it finds on PATH, and no emulator command
+    // (so the launcher says it is not defined, which tells the user what to do).
+    virtual SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) = 0;
 };
 
 // WinExec's results: above 31 the program was started.

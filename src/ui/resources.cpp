@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/settings.h"
 #include "platform/install_layout.h"
 #include "platform/win_constants.h"
 #include "ui/resource.h"
@@ -188,6 +189,16 @@ const DialogTemplate& AboutDialogTemplate() { return AboutDialog(); }
 const std::vector<const DialogTemplate*>& AllDialogTemplates() {
     static const std::vector<const DialogTemplate*> all{&AboutDialog(), &SetupDialog()};
     return all;
+}
+
+SetupDefaults ProgramSetupDefaults() {
+    SetupDefaults defaults{kDefaultEmulatorCommand, kDefaultViewerCommand, {}};
+    for (const DialogInitRecord& record : SetupDialog().initData) {
+        if (record.controlId == IDC_VIEWER_PATH && record.message == kInitAddString) {
+            defaults.viewerPresets.push_back(record.text);
+        }
+    }
+    return defaults;
 }
 
 const std::vector<std::pair<int, std::string>>& StringTable() {

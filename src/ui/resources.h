@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "platform/dialog_template.h"
+#include "platform/system.h"
 
 const DialogTemplate& SetupDialogTemplate();
 const DialogTemplate& AboutDialogTemplate();
 const std::vector<const DialogTemplate*>& AllDialogTemplates();
+
+// The defaults the program was made with, for Windows: the emulator and viewer commands of
+// config/settings.h and the setup dialog template's viewer presets. Each platform decides what
+// it offers from them (System::OfferedSetupDefaults).
+SetupDefaults ProgramSetupDefaults();
 
 // The string table: id and text.
 const std::vector<std::pair<int, std::string>>& StringTable();

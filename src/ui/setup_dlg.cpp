@@ -10,7 +10,15 @@ constexpr char kProgramFilter[] = "Program Files|*.exe|All Files|*.*||";
 }  // namespace
 
 CSetupDlg::CSetupDlg(CWnd* parent)
-    : CDialog(SetupDialogTemplate(), parent), m_hIcon(AfxGetApp()->LoadIcon(ProgramIcon())) {}
+    : CDialog(SetupDialogTemplate(), parent),
+      m_hIcon(AfxGetApp()->LoadIcon(ProgramIcon())),
+      m_viewerPresets(ProgramSetupDefaults().viewerPresets) {}
+
+std::vector<DialogInitRecord> CSetupDlg::InitialisationData() const {
+    std::vector<DialogInitRecord> records;
+    for (const std::string& preset : m_viewerPresets) records.push_back({IDC_VIEWER_PATH, kInitAddString, preset});
+    return records;
+}
 
 const CCmdTarget::MessageMap* CSetupDlg::GetMessageMap() const {
     static const MessageMapEntry entries[] = {

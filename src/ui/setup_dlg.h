@@ -6,6 +6,7 @@
 // reads them afterwards.
 
 #include <string>
+#include <vector>
 
 #include "platform/framework/framework.h"
 
@@ -23,9 +24,13 @@ public:
     std::string m_strViewerPath;
     // Set once Install has been pressed; nothing in the dialog clears it.
     bool m_bInstall = false;
+    // The viewer list's presets, added in this order as the dialog opens: the template's own
+    // (Windows programs) unless the owner sets the platform's.
+    std::vector<std::string> m_viewerPresets;
 
 protected:
     bool OnInitDialog() override;
+    std::vector<DialogInitRecord> InitialisationData() const override;
     const MessageMap* GetMessageMap() const override;
 
     void OnSysCommand(unsigned id);

@@ -331,7 +331,9 @@ TEST_F(LauncherE2E, APlantedRecordOfStartsIsLeftAlone) {
         EXPECT_EQ(Recorded().at(1), Docs("letter"));
         EXPECT_EQ(std::filesystem::symlink_status(record).type(), planted);
     }
-    if (geteuid() == 0) EXPECT_EQ(ReadFileText(home / "mine"), "kept");
+    if (geteuid() == 0) {
+        EXPECT_EQ(ReadFileText(home / "mine"), "kept");
+    }
 }
 
 TEST_F(LauncherE2E, SetupModeWithoutADisplaySaysSoAndSavesNothing) {
@@ -339,6 +341,171 @@ TEST_F(LauncherE2E, SetupModeWithoutADisplaySaysSoAndSavesNothing) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(run.errors, "Korvo Explorer extension: cannot be shown: no graphical display is available.\n");
     EXPECT_FALSE(std::filesystem::exists(home / "config/korvlink/korvlink.INI"));
+}
+
+// --help, --version and wrong uses of the options answer on the standard streams and start nothing.
+TEST_F(LauncherE2E, OptionsAnswerAndStartNothing) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string outputStart, errors;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: korvlink [FILE]\n", ""},
+        {{"--version"}, 0, "korvlink " KORVLINK_VERSION "\n", ""},
+        {{"--help", "x"}, 2, "", "korvlink: --help takes no argument\nTry 'korvlink --help'.\n"},
+        {{"--dry-run"}, 2, "", "korvlink: --dry-run needs exactly one file\nTry 'korvlink --help'.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const ProcessResult run = Korvlink(c.args, Docs(""));
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.output.substr(0, c.outputStart.size()), c.outputStart);
+        EXPECT_EQ(run.errors, c.errors);
+    }
+    EXPECT_TRUE(NothingStarted());
+}
+
+// A document may be called anything: one named like an option opens, and after "--" every name
+// is a document. A name like an option that is no file is missing, as any other name.
+TEST_F(LauncherE2E, DocumentsNamedLikeOptionsOpen) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    for (const char* name : {"--help", "--dry-run", "--"}) Touch(name);
+    struct Case {
+        std::vector<std::string> args;
+        std::string opened;  // empty: nothing starts, and errors says why
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{"--help"}, "--help", ""},
+        {{"--dry-run", "x"}, "", "korvlink: Cannot find file --dry-run\" \"x\n"},
+        {{"--"}, "--", ""},
+        {{"--", "--version"}, "", "korvlink: Cannot find file --version\n"},
+        {{"--frobnicate"}, "", "korvlink: Cannot find file --frobnicate\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        std::filesystem::remove(recorded);
+        const ProcessResult run = Korvlink(c.args, Docs(""));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.output, "");
+        if (c.opened.empty()) {
+            EXPECT_TRUE(NothingStarted());
+        } else {
+            EXPECT_EQ(Recorded(), (std::vector<std::string>{"viewer", c.opened, "marker=" + Docs(c.opened)}));
+        }
+    }
+}
+
+// --dry-run tells which rule applies and what would start, by the same rules and settings as
+// opening the document, and changes nothing: nothing starts, no file is written, not even the
+// record of recent starts.
+TEST_F(LauncherE2E, ADryRunTellsWhatWouldHappenAndChangesNothing) {
+    Touch("both");
+    Touch("%both");
+    Touch("one");
+    Touch("%fork");
+    const std::string recorder = "'" RECORDER_BINARY "'";
+    const std::string both = Docs("both"), one = Docs("one"), fork = Docs("%fork"), missing = Docs("missing");
+    struct Case {
+        const char* name;
+        std::string emulator, viewer, document;
+        std::vector<std::string> environment;
+        int exitCode;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"both files", Recorder("emulator -keyboard Suomi"), Recorder("viewer"), both, {}, 0,
+         "Document: " + both + "\nData file: " + both + " (present)\nResource fork: " + Docs("%both") +
+             " (present)\nRule: both files exist: the Korvo command opens the data file\nCommand: " +
+             Recorder("emulator -keyboard Suomi") + "\nWould start " RECORDER_BINARY " with these arguments:\n" +
+             recorder + " \\\n'emulator' \\\n'-keyboard' \\\n'Suomi' \\\n'" + both + "'\n"},
+        {"only the resource fork", Recorder("emulator"), Recorder("viewer"), fork, {}, 0,
+         "Document: " + fork + "\nData file: " + Docs("fork") + " (missing)\nResource fork: " + fork +
+             " (present)\nRule: only the resource fork exists: the viewer command opens it\nCommand: " +
+             Recorder("viewer") + "\nWould start " RECORDER_BINARY " with these arguments:\n" + recorder +
+             " \\\n'viewer' \\\n'" + fork + "'\n"},
+        {"neither file", Recorder("emulator"), Recorder("viewer"), missing, {}, 1,
+         "Document: " + missing + "\nData file: " + missing + " (missing)\nResource fork: " + Docs("%missing") +
+             " (missing)\nRule: neither file exists\nNothing would start: Cannot find file " + missing + "\n"},
+        {"no viewer command", Recorder("emulator"), "", one, {}, 1,
+         "Document: " + one + "\nData file: " + one + " (present)\nResource fork: " + Docs("%one") +
+             " (missing)\nRule: only the data file exists: the viewer command opens it\n"
+             "Nothing would start: Viewer path is not defined!\n"},
+        {"no such program", "no-such-program -a", "", both, {}, 1,
+         "Document: " + both + "\nData file: " + both + " (present)\nResource fork: " + Docs("%both") +
+             " (present)\nRule: both files exist: the Korvo command opens the data file\n"
+             "Command: no-such-program -a\nNothing would start: Could not start no-such-program -a \"" + both +
+             "\"\nNo program 'no-such-program' is found on PATH, or it may not be executed.\n"},
+        {"handed back", Recorder("emulator"), Recorder("viewer"), one, {"KORVLINK_OPENED_DOCUMENT=" + one}, 1,
+         "Document: " + one + "\nRule: a loop: the program korvlink started for this document handed it back, "
+             "or it was started too often in a row\nNothing would start: The program started for " + one +
+             " handed it back, and opening it again would start it again and again. Choose another viewer in "
+             "the setup dialog.\n"},
+    };
+    mkdir((home / "run").c_str(), 0700);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Commands(c.emulator, c.viewer);
+        const std::string settings = ReadFileText(home / "config/korvlink/korvlink.INI");
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("XDG_RUNTIME_DIR=" + (home / "run"));
+        const ProcessResult run = Korvlink({"--dry-run", c.document}, "", environment);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_TRUE(NothingStarted());
+        EXPECT_FALSE(std::filesystem::exists(home / "run/korvlink"));
+        EXPECT_EQ(ReadFileText(home / "config/korvlink/korvlink.INI"), settings);
+    }
+}
+
+// The arguments a dry run prints, pasted into a shell, start what opening the document starts,
+// byte for byte, whatever the command's quoting and the document's name.
+TEST_F(LauncherE2E, ADryRunsArgumentsPastedIntoAShellAreWhatARealRunStarts) {
+    Commands(Recorder("emulator"), Recorder("viewer \"two words\" it's a\\\"b $HOME"));
+    const std::string name = "it's \"odd\" $HOME;`id`\n\xE9";
+    Touch(name);
+    const ProcessResult dry = Korvlink({"--dry-run", Docs(name)});
+    ASSERT_EQ(dry.exitCode, 0) << dry.output;
+    const std::string pasted = dry.output.substr(dry.output.find("arguments:\n") + 11);
+    const ProcessResult shell =
+        RunProcess({{"/bin/sh", "-c", pasted}, {"PATH=/usr/bin:/bin", "RECORDER_OUT=" + recorded}});
+    ASSERT_EQ(shell.exitCode, 0) << shell.errors;
+    std::vector<std::string> fromShell = Recorded();
+    fromShell.pop_back();  // the marker, which only korvlink sets
+
+    std::filesystem::remove(recorded);
+    EXPECT_EQ(Korvlink({Docs(name)}).exitCode, 0);
+    std::vector<std::string> fromKorvlink = Recorded();
+    fromKorvlink.pop_back();
+    EXPECT_EQ(fromShell, fromKorvlink);
+    EXPECT_EQ(fromKorvlink, (std::vector<std::string>{"viewer", "two words", "it's", "a\"b", "$HOME", Docs(name)}));
+}
+
+// The record of recent starts refuses a document started four times in a row: a dry run reads
+// that verdict, and leaves the record exactly as it was.
+TEST_F(LauncherE2E, ADryRunReadsTheRecordOfStartsWithoutChangingIt) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    Touch("letter");
+    mkdir((home / "run").c_str(), 0700);
+    const std::vector<std::string> runtime = {"XDG_RUNTIME_DIR=" + (home / "run")};
+    const std::string record = home / "run/korvlink/recent-starts";
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(start);
+        const std::string before = ReadFileText(record);
+        const ProcessResult dry = Korvlink({"--dry-run", Docs("letter")}, "", runtime);
+        EXPECT_EQ(dry.exitCode, 0) << dry.output;
+        EXPECT_EQ(ReadFileText(record), before);
+        EXPECT_EQ(Korvlink({Docs("letter")}, "", runtime).errors, "");
+    }
+    const std::string before = ReadFileText(record);
+    const ProcessResult dry = Korvlink({"--dry-run", Docs("letter")}, "", runtime);
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_NE(dry.output.find("Rule: a loop"), std::string::npos) << dry.output;
+    EXPECT_EQ(ReadFileText(record), before);
 }
 
 }  // namespace

@@ -183,6 +183,20 @@ TEST_F(GtkDialogs, SetupDialogShowsItsTemplateAndOkSavesWhatTheFieldsShowed) {
                                                     "write Setup/Viewer path=" + viewerShown}));
 }
 
+// On Linux the viewers found on PATH are offered (here as the system reports them), the first
+// in the field, and no Korvo command; OK saves what the fields show.
+TEST_F(GtkDialogs, SetupDialogOffersThePlatformsViewers) {
+    system.platformDefaults = SetupDefaults{"", "mousepad", {"mousepad", "ghex"}};
+    Run([&] {
+        ASSERT_TRUE(driver.WaitForWindow(kSetup));
+        EXPECT_EQ(driver.Text(kSetup, IDC_EMULATOR_PATH), "");
+        EXPECT_EQ(driver.Text(kSetup, IDC_VIEWER_PATH), "mousepad");
+        EXPECT_EQ(driver.ListItems(kSetup, IDC_VIEWER_PATH), (std::vector<std::string>{"ghex", "mousepad"}));
+        driver.Click(kSetup, IDOK);
+    });
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"write Setup/Korvo path=", "write Setup/Viewer path=mousepad"}));
+}
+
 TEST_F(GtkDialogs, OnlyOkAndEnterSave) {
     struct Case {
         const char* name;

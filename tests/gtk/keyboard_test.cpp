@@ -37,8 +37,12 @@ public:
     std::unique_ptr<Process> Korvlink(const std::vector<std::string>& args) const {
         std::vector<std::string> argv = {KORVLINK_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
+        // A viewer of korvlink's list, the first it looks for, is the default of a new setup.
+        std::filesystem::create_directories(home / "bin");
+        std::filesystem::copy_file("/bin/true", home / "bin/gnome-text-editor",
+                                   std::filesystem::copy_options::skip_existing);
         std::vector<std::string> environment = {"HOME=" + home.Path(), "XDG_CONFIG_HOME=" + (home / "config"),
-                                                "PATH=/usr/bin:/bin"};
+                                                "PATH=" + (home / "bin") + ":/usr/bin:/bin"};
         for (const std::string& variable :
              Inherited({"DISPLAY", "GDK_BACKEND", "GTK_THEME", "NO_AT_BRIDGE", "GSETTINGS_BACKEND", "ASAN_OPTIONS",
                        "LSAN_OPTIONS"})) {
@@ -72,7 +76,7 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
              ASSERT_TRUE(t.Xdotool({"type", "--delay", "5", "/opt/korvo/korvo -k"}));
              ASSERT_TRUE(t.Keys({"Return"}));
          },
-         "[Setup]\nKorvo path=/opt/korvo/korvo -k\nViewer path=Wordpad.exe\n"},
+         "[Setup]\nKorvo path=/opt/korvo/korvo -k\nViewer path=gnome-text-editor\n"},
         {"typed, then Escape",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Xdotool({"type", "--delay", "5", "/opt/korvo/korvo -k"}));
@@ -84,7 +88,7 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
              ASSERT_TRUE(t.Xdotool({"type", "--delay", "5", "/opt/korvo/korvo -k"}));
              ASSERT_TRUE(t.Keys({"shift+Tab", "Return"}));
          },
-         "[Setup]\nKorvo path=/opt/korvo/korvo -k\nViewer path=Wordpad.exe\n"},
+         "[Setup]\nKorvo path=/opt/korvo/korvo -k\nViewer path=gnome-text-editor\n"},
         {"typed, Tab to Cancel, then Enter",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Xdotool({"type", "--delay", "5", "/opt/korvo/korvo -k"}));
@@ -99,7 +103,7 @@ TEST_F(Keyboard, SetupModeKeysMeanWhatTheyMeanInAWindowsDialog) {
              // Help would open its window in front, and Enter would go there.
              ASSERT_TRUE(t.Keys({"shift+F1", "ctrl+F1", "Return"}));
          },
-         "[Setup]\nKorvo path=x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi\nViewer path=Wordpad.exe\n"},
+         "[Setup]\nKorvo path=\nViewer path=gnome-text-editor\n"},
         {"F1 opens help, Escape closes it, then Escape",
          [](const Keyboard& t) {
              ASSERT_TRUE(t.Keys({"F1"}));

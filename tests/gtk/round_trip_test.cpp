@@ -32,7 +32,7 @@ constexpr char kNotUtf8Folder[] = "\xE9" "diteur";
 class RoundTrip : public ::testing::Test, public KeyboardUser {
 public:
     RoundTrip() {
-        for (const std::string& program : {Decoy(), AppsDir() + "/rec", Path("bin/rec"), Path("bin/Notepad.exe"),
+        for (const std::string& program : {Decoy(), AppsDir() + "/rec", Path("bin/rec"), Path("bin/xed"),
                                            Path(std::string(kNotUtf8Folder) + "/rec")}) {
             fs::create_directories(fs::path(program).parent_path());
             fs::copy_file(RECORDER_BINARY, program);
@@ -52,7 +52,7 @@ public:
         Strings argv = {KORVLINK_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         Strings environment = {"HOME=" + Path("home"), "XDG_CONFIG_HOME=" + Path("config"),
-                               "XDG_DATA_HOME=" + Path("data"), "PATH=" + Path("bin") + ":/usr/bin:/bin",
+                               "XDG_DATA_HOME=" + Path("data"), "PATH=" + path,
                                "RECORDER_OUT=" + Path("recorded"), "RECORDER_WHOLE=1"};
         if (display) {
             for (const std::string& variable : Inherited({"DISPLAY", "GDK_BACKEND", "GTK_THEME", "NO_AT_BRIDGE",
@@ -118,6 +118,8 @@ public:
     }
 
     TempDir root;
+    // Where programs are found; a viewer found there is offered in the list.
+    std::string path = Path("bin") + ":/usr/bin:/bin";
 };
 
 struct Row {
@@ -164,14 +166,15 @@ TEST_F(RoundTrip, WhatStartsIsWhatTheUserChose) {
          false, apps, {apps}},
         {"a preset from the list, found on PATH", "[Setup]\nViewer path=Wordpad.exe\n",
          [](const RoundTrip& t) {
-             // The list opens with Wordpad.exe selected; Notepad.exe comes before it.
+             // The list opens with the stored Wordpad.exe selected; the viewer xed, found in bin/,
+             // sorts after it (and after every other viewer korvlink may find in /usr/bin).
              ASSERT_TRUE(t.Keys({"shift+Tab", "alt+Down"}));
              ASSERT_TRUE(t.WaitFor("korvlink"));
-             ASSERT_TRUE(t.Keys({"Up", "Return"}));
+             ASSERT_TRUE(t.Keys({"Down", "Return"}));
              ASSERT_TRUE(t.WaitUntilGone("korvlink"));
              ASSERT_TRUE(t.Keys({"Return"}));
          },
-         false, Path("bin/Notepad.exe"), {"Notepad.exe"}},
+         false, Path("bin/xed"), {"xed"}},
         {"written by hand, quotes around the whole value", "[Setup]\nViewer path=\"" + bin + " -v\"\n", enterIsOk,
          false, bin, {bin, "-v"}},
         {"written by hand, quotes inside", "[Setup]\nKorvo path=\"" + apps + "\" -k\n", enterIsOk, true, apps,
@@ -201,6 +204,52 @@ TEST_F(RoundTrip, WhatStartsIsWhatTheUserChose) {
         expected.push_back(document);
         expected.push_back("marker=" + document);
         EXPECT_EQ(Open(document), expected);
+    }
+}
+
+// A new user on Linux: the viewers found on PATH are the list, the first of them the viewer,
+// and no Korvo command (a Windows path would never start). OK with what is offered, then a
+// document without its resource fork opens in that viewer; with no viewer found, the launcher
+// says what is missing.
+TEST_F(RoundTrip, ANewUserIsOfferedTheViewersFoundOnPath) {
+    const std::string viewers = Path("viewers");
+    for (const char* name : {"mousepad", "ghex"}) {
+        fs::create_directories(viewers);
+        fs::copy_file(RECORDER_BINARY, viewers + "/" + name);
+    }
+    fs::create_directories(Path("none"));
+    const std::string letter = Path("docs/letter");
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<void(const RoundTrip&)> act;
+        Strings opened;
+    };
+    const Case cases[] = {
+        {"OK with the defaults", viewers, [](const RoundTrip& t) { ASSERT_TRUE(t.Keys({"Return"})); },
+         {"program=" + viewers + "/mousepad", "mousepad", letter, "marker=" + letter}},
+        {"the other viewer from the list",
+         viewers,
+         [](const RoundTrip& t) {
+             // The sorted list: ghex, then mousepad, which is selected.
+             ASSERT_TRUE(t.Keys({"shift+Tab", "alt+Down"}));
+             ASSERT_TRUE(t.WaitFor("korvlink"));
+             ASSERT_TRUE(t.Keys({"Up", "Return"}));
+             ASSERT_TRUE(t.WaitUntilGone("korvlink"));
+             ASSERT_TRUE(t.Keys({"Return"}));
+         },
+         {"program=" + viewers + "/ghex", "ghex", letter, "marker=" + letter}},
+        {"no viewer found", Path("none"), [](const RoundTrip& t) { ASSERT_TRUE(t.Keys({"Return"})); },
+         {"nothing started", "exit 0", "korvlink: Viewer path is not defined!\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Path("config"));
+        path = c.path;
+        Setup(c.act);
+        if (HasFatalFailure()) return;
+        EXPECT_NE(ReadFileText(Path("config/korvlink/korvlink.INI")).find("Korvo path=\n"), std::string::npos);
+        EXPECT_EQ(Open(letter), c.opened);
     }
 }
 

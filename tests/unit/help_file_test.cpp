@@ -32,14 +32,18 @@ TEST(HelpFile, FindsANumberedTopic) {
     }
 }
 
-TEST(HelpFile, TheShippedFileHasBothDialogTopics) {
-    std::ifstream in(KORVLINK_HELP_FILE, std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (unsigned long topic : {131174UL, 131172UL}) {
-        const std::optional<HelpTopic> found = FindHelpTopic(file, topic);
-        ASSERT_TRUE(found) << topic;
-        EXPECT_FALSE(found->title.empty());
-        EXPECT_GT(found->text.size(), 100u);
+// The Linux help file, where the program finds it, and the Windows one that KORVLINK.EXE ships.
+TEST(HelpFile, BothShippedFilesHaveBothDialogTopics) {
+    for (const char* path : {KORVLINK_HELP_FILE, KORVLINK_WINDOWS_HELP_SOURCE}) {
+        SCOPED_TRACE(path);
+        std::ifstream in(path, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (unsigned long topic : {131174UL, 131172UL}) {
+            const std::optional<HelpTopic> found = FindHelpTopic(file, topic);
+            ASSERT_TRUE(found) << topic;
+            EXPECT_FALSE(found->title.empty());
+            EXPECT_GT(found->text.size(), 100u);
+        }
     }
 }
 

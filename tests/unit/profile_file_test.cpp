@@ -228,7 +228,7 @@ TEST(ProfileFile, HostileFilesAreNeitherWrittenNorWaitedFor) {
          "File too large"},
     };
     // Only root can plant what another user plants, or make a device node. The cases run after
-    // this block: what they use must outlive it.
+    // this block, so what they use lives as long as they do.
     const uid_t other = OtherUser();
     if (geteuid() == 0) {
         cases.push_back({"a link to a device (the write would replace the device node with a file)",

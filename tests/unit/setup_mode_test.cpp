@@ -36,6 +36,14 @@ protected:
         return changes;
     }
 
+    // A fresh system with Linux's rules for paths.
+    void LinuxSystem() {
+        system = HeadlessSystem();
+        system.style = PathStyle::kPosix;
+        system.ignoreCase = false;
+        system.moduleFileName = "/usr/bin/korvlink";
+    }
+
     HeadlessSystem system;
     HeadlessUi ui;
     CLauncherApp app;
@@ -181,6 +189,48 @@ TEST_F(SetupModeTest, SavedFileKeepsItsOtherLines) {
     SetProfile("; mine\r\n[Setup]\r\nKorvo path=old\r\n[Other]\r\nx=1\r\n");
     Run([](Dialog& d) { d.Type(IDC_EMULATOR_PATH, "new"); d.Click(IDOK); });
     EXPECT_EQ(Profile(), "; mine\r\n[Setup]\r\nKorvo path=new\r\nViewer path=Wordpad.exe\r\n[Other]\r\nx=1\r\n");
+}
+
+// Where the platform offers programs of its own (Linux: the viewers found on PATH), the dialog
+// shows them, and a new user who presses OK gets a viewer that starts.
+TEST_F(SetupModeTest, ANewUserIsOfferedThePlatformsViewersAndTheFirstStartsADocument) {
+    struct Case {
+        const char* name;
+        SetupDefaults offered;
+        std::string viewerField;
+        std::vector<std::string> list;
+        std::string launch;  // what opening a document with one file then does
+    };
+    const Case cases[] = {
+        {"two viewers found", {"", "mousepad", {"mousepad", "ghex"}}, "mousepad", {"ghex", "mousepad"},
+         "start mousepad | /home/me/report"},
+        // The empty viewer is added to the list as any stored command is.
+        {"none found", {"", "", {}}, "", {""}, "box Viewer path is not defined!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinuxSystem();
+        system.platformDefaults = c.offered;
+        ui = HeadlessUi();
+        Run([&](Dialog& d) {
+            EXPECT_EQ(d.GetItemText(IDC_EMULATOR_PATH), "");
+            EXPECT_EQ(d.GetItemText(IDC_VIEWER_PATH), c.viewerField);
+            EXPECT_EQ(d.ListItems(IDC_VIEWER_PATH), c.list);
+            d.Click(IDOK);
+        });
+        const std::string profile = system.profileFiles["korvlink.INI"];
+        EXPECT_EQ(profile, "[Setup]\nKorvo path=\nViewer path=" + c.viewerField + "\n");
+
+        // The next run opens a document whose resource fork is missing.
+        LinuxSystem();
+        system.profileFiles["korvlink.INI"] = profile;
+        system.presentPaths = {"/home/me/report"};
+        system.commandLine = "\"korvlink\" \"/home/me/report\"";
+        ui = HeadlessUi();
+        EXPECT_EQ(AfxWinMain(app, system, ui), 0);
+        const std::string last = ui.messageBoxes.empty() ? system.events.back() : "box " + ui.messageBoxes.back().text;
+        EXPECT_EQ(last, c.launch);
+    }
 }
 
 // The rows are the ones the Wine driver checks in KORVLINK.EXE's real dialog.

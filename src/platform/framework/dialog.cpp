@@ -46,7 +46,7 @@ int CDialog::DoModal() {
 }
 
 bool CDialog::OnInitDialog() {
-    for (const DialogInitRecord& record : m_template.initData) {
+    for (const DialogInitRecord& record : InitialisationData()) {
         if (record.message == kInitAddString && m_pHost->ComboAddString(record.controlId, record.text) < 0) {
             // A list that refuses its data ends the dialog at once.
             EndDialog(-1);

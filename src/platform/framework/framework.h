@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/dialog_template.h"
 #include "platform/framework/window_messages.h"
@@ -161,9 +162,12 @@ public:
     static CDialog* ActiveDialog();
 
 protected:
-    // Applies the template's initialisation data, exchanges data and shows the help button only
+    // Applies the initialisation data, exchanges data and shows the help button only
     // when something handles ID_HELP. Returns true: the focus goes to the first tab stop.
     virtual bool OnInitDialog();
+    // The initialisation data OnInitDialog applies: the template's, unless a dialog fills its
+    // lists from elsewhere.
+    virtual std::vector<DialogInitRecord> InitialisationData() const { return m_template.initData; }
     virtual void DoDataExchange() {}
     virtual void OnOK();
     virtual void OnCancel();

@@ -5,6 +5,7 @@
 // the same rules as on Linux, so a test sees exactly what a file would hold.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     // A failure names "HKEY_CLASSES_ROOT\<keyPath>", with `writeFailureReason`.
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
+    // `platformDefaults` where a test sets them (a platform with programs of its own), else the
+    // program's own, as on Windows.
+    SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override {
+        return platformDefaults.value_or(programDefaults);
+    }
+
     // What the system reports.
     std::string commandLine = "KORVLINK";
     std::string moduleFileName = "C:\\TOOLS\\KORVLINK.EXE";
@@ -48,6 +55,7 @@ public:
     bool failProfileWrites = false;
     bool failRegistryWrites = false;
     std::string writeFailureReason = "Permission denied";
+    std::optional<SetupDefaults> platformDefaults;
 
     // Key path -> default value, as the registry holds them.
     std::map<std::string, std::string> registry;

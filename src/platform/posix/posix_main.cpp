@@ -1,17 +1,22 @@
-// The Linux entry point: the POSIX services and the user interface, handed to the framework.
-// The GTK module is loaded only when a window is needed (launcher mode mostly needs none).
+// The Linux entry point: korvlink's options, else the POSIX services and the user interface,
+// handed to the framework. The GTK module is loaded only when a window is needed (launcher mode
+// mostly needs none).
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "config/shell_registration.h"
 #include "platform/framework/framework.h"
 #include "platform/install_layout.h"
+#include "platform/posix/posix_command_line_options.h"
 #include "platform/posix/posix_desktop_unregistration.h"
+#include "platform/posix/posix_dry_run.h"
 #include "platform/posix/posix_lazy_ui.h"
 #include "platform/posix/posix_system.h"
 
@@ -32,15 +37,47 @@ void OpenClosedStandardStreams() {
     }
 }
 
+// The presence test of launcher mode: any entry of that name, relative to the current folder.
+bool FileExists(const std::string& name) {
+    struct stat status {};
+    return stat(name.c_str(), &status) == 0;
+}
+
+int Print(std::FILE* stream, const std::string& text, int status) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return std::fflush(stream) == 0 ? status : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     OpenClosedStandardStreams();
-    PosixSystem system(argc, argv);
-    LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
-    // An option only when no document of that name is there to open.
-    if (argc == 2 && std::strcmp(argv[1], "--unregister") == 0 && !system.PathIsPresent(argv[1])) {
-        return UnregisterFromDesktop(std::string("HKEY_CLASSES_ROOT\\") + kUnknownOpenCommandKey, ui);
+    const std::string program = argc > 0 ? argv[0] : kProgramName;
+    const PosixCommandLine line =
+        ParseCommandLineOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), FileExists);
+    switch (line.command) {
+        case PosixCommand::kHelp:
+            return Print(stdout, UsageText(kProgramName), 0);
+        case PosixCommand::kVersion:
+            return Print(stdout, std::string(kProgramName) + " " + kProgramVersion + "\n", 0);
+        case PosixCommand::kUnregister: {
+            // Undoes Install; a message box tells it when there is no terminal (the menu's action).
+            PosixSystem system(std::vector<std::string>{program});
+            LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
+            return UnregisterFromDesktop(std::string("HKEY_CLASSES_ROOT\\") + kUnknownOpenCommandKey, ui);
+        }
+        case PosixCommand::kDryRun:
+            return RunDryRun(program, line.arguments.front());
+        case PosixCommand::kUsageError:
+            return Print(stderr, std::string(kProgramName) + ": " + line.error + "\nTry '" + kProgramName + " --help'.\n",
+                         kExitUsage);
+        case PosixCommand::kOpen:
+            break;
     }
+    // Launcher mode on the document, or setup mode, as without options.
+    std::vector<std::string> arguments{program};
+    arguments.insert(arguments.end(), line.arguments.begin(), line.arguments.end());
+    PosixSystem system(std::move(arguments));
+    LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
     return AfxWinMain(*AfxGetApp(), system, ui);
 }

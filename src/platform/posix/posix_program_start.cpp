@@ -18,6 +18,7 @@
 
 #include "platform/install_layout.h"
 #include "platform/posix/posix_command_line_split.h"
+#include "platform/posix/posix_program_search.h"
 #include "platform/posix/posix_recent_starts.h"
 #include "platform/posix/posix_safe_files.h"
 #include "platform/posix/posix_system.h"
@@ -117,6 +118,22 @@ void RecordStart(UniqueFd& record, const std::string& canonical) {
     record.Reset();
 }
 
+// The record's verdict for a dry run, which writes nothing: the record is read where it
+// exists, never created, and the runtime folder is taken by the same rule as for a real run.
+bool DryRunStartRefused(const std::string& canonical) {
+    if (!RuntimeFolder().Valid()) return false;
+    const FileRead record = ReadRegularFile(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + kProgramName + "/recent-starts");
+    if (record.outcome != FileRead::Outcome::kRead) return false;
+    const std::int64_t now = Now();
+    return StartRefused(ParseRecentStarts(record.bytes, now), DocumentId(canonical), now);
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
     for (std::string& text : texts) pointers.push_back(text.data());
@@ -149,6 +166,7 @@ int PosixSystem::StartProgram(const std::string& command, const std::string& doc
 bool PosixSystem::IsHandedBack(const std::string& document) const {
     const char* marker = std::getenv(kOpenedDocumentVariable);
     if (marker != nullptr && Canonical(document) == marker) return true;
+    if (m_dryRun) return DryRunStartRefused(Canonical(document));
     if (!LockRecord(m_startRecord, LOCK_SH)) return false;
     const std::int64_t now = Now();
     const bool refused = StartRefused(ReadRecord(m_startRecord.Get(), now), DocumentId(Canonical(document)), now);
@@ -161,4 +179,22 @@ bool PosixSystem::IsHandedBack(const std::string& document) const {
 const std::string& PosixSystem::Canonical(const std::string& document) const {
     if (!m_canonical || m_canonical->first != document) m_canonical.emplace(document, MarkerFor(document));
     return m_canonical->second;
+}
+
+std::optional<std::string> FindProgram(const std::string& name, ProgramPlaces places) {
+    for (const std::string& candidate : ProgramCandidates(name, std::getenv("PATH"))) {
+        if (places == ProgramPlaces::kInstalled && candidate.front() != '/') continue;
+        if (IsExecutableFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+SetupDefaults PosixSystem::OfferedSetupDefaults(const SetupDefaults& /*programDefaults*/) {
+    // The program's own name Windows programs, which never start here.
+    SetupDefaults defaults;
+    for (const char* viewer : kLinuxViewers) {
+        if (FindProgram(viewer, ProgramPlaces::kInstalled)) defaults.viewerPresets.emplace_back(viewer);
+    }
+    if (!defaults.viewerPresets.empty()) defaults.viewerCommand = defaults.viewerPresets.front();
+    return defaults;
 }

@@ -15,6 +15,12 @@
 class PosixSystem : public System {
 public:
     PosixSystem(int argc, const char* const* argv);
+    // `argv`: the program name, then the arguments that launcher or setup mode sees.
+    explicit PosixSystem(std::vector<std::string> argv) : m_argv(std::move(argv)) {}
+
+    // A dry run: the answers a real run would get, and nothing changed. IsHandedBack then reads
+    // the record of recent starts where it exists, never creating it.
+    void MakeDryRun() { m_dryRun = true; }
 
     std::string CommandLine() const override;
     std::string ModuleFileName() const override;
@@ -38,6 +44,10 @@ public:
     // registry.reg beside the settings, then the desktop's files; each that fails is named.
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
+    // The viewers of kLinuxViewers found on PATH, the first as the viewer command, and no
+    // emulator command.
+    SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override;
+
 private:
     // The profile file, read and parsed once per run: launcher mode reads both keys from one
     // read. A write makes the next read read the file again.
@@ -56,7 +66,15 @@ private:
         std::vector<IniLine> lines;
     };
     std::optional<ParsedProfile> m_profile;
+    bool m_dryRun = false;
 };
+
+// Where a program is looked for: every place posix_spawnp tries, or only folders named by
+// absolute paths (a program in the current folder is not installed, and would not be found
+// from another one).
+enum class ProgramPlaces { kAll, kInstalled };
+// The first of ProgramCandidates(name, $PATH) that is a regular file this process may execute.
+std::optional<std::string> FindProgram(const std::string& name, ProgramPlaces places);
 
 // argv[0] and every argument, each wrapped in double quotes, one blank between: the tail is
 // then cut by the Windows rule and a file manager's one argument arrives quoted, as the Windows

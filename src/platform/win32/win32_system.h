@@ -50,4 +50,7 @@ public:
     // runs on a double-click: the default value of "<class>\shell" (Windows gives Unknown\shell
     // "openas", the "Open with" dialog). A failure names the key with FormatMessage's words.
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
+
+    // The program's own: its presets and defaults are Windows programs.
+    SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override { return programDefaults; }
 };

@@ -1,0 +1,19 @@
+#include "launcher/launch_plan.h"
+
+LaunchPlan PlanLaunch(System& system, const std::string& tail, const std::string& emulatorCommand,
+                      const std::string& viewerCommand) {
+    std::string document = DocumentFromTail(tail);
+    // Lower-casing is only sound where file names ignore case: on Linux it names another file.
+    if (system.FileNamesIgnoreCase()) document = LowerCaseAscii(document, system.LeadBytes());
+    LaunchPlan plan;
+    plan.paths = ComposeDocumentPaths(document, system.Style(), system.LeadBytes());
+    if (system.IsHandedBack(plan.paths.document)) {
+        plan.handedBack = true;
+        plan.decision.message = HandedBackMessage(plan.paths.document);
+        return plan;
+    }
+    plan.dataPresent = system.PathIsPresent(plan.paths.data);
+    plan.companionPresent = system.PathIsPresent(plan.paths.companion);
+    plan.decision = DecideLaunch(plan.paths, plan.dataPresent, plan.companionPresent, emulatorCommand, viewerCommand);
+    return plan;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// korvlink's options on Linux. A file manager starts korvlink with a document, a user in a
+// terminal may ask it for help first: `--help`, `--version`, `--unregister` and `--dry-run FILE`.
+// Documents may be called anything, so an option counts only where no file of its name exists
+// (relative to the current folder): a document named "--help" still opens. "--" ends the
+// options, so `korvlink -- FILE` always opens FILE ("--" alone is setup mode, or the document
+// "--" where there is one). Options come first; anything else, an
+// unknown "--name" among them, is a document as it always was (a missing one is then "Cannot
+// find file", as for any other name).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class PosixCommand {
+    kOpen,        // launcher mode on `arguments`, or setup mode when there are none
+    kHelp,
+    kVersion,
+    kUnregister,
+    kDryRun,      // what opening `arguments[0]` would start, starting nothing
+    kUsageError,  // `error` says what is wrong
+};
+
+struct PosixCommandLine {
+    PosixCommand command = PosixCommand::kOpen;
+    std::vector<std::string> arguments;
+    std::string error;
+};
+
+// `arguments` are argv without the program name; `fileExists` tells whether a name is a file
+// (asked only of a name that would be an option). An option that takes no operand given one,
+// and --dry-run given none or more than one, are usage errors.
+PosixCommandLine ParseCommandLineOptions(const std::vector<std::string>& arguments,
+                                         const std::function<bool(const std::string&)>& fileExists);
+
+// What `korvlink --help` prints, for the program called `programName`.
+std::string UsageText(const std::string& programName);
+
+// Exit statuses beyond launcher mode's 0.
+inline constexpr int kExitNothingStarts = 1;  // --dry-run: nothing would start
+inline constexpr int kExitUsage = 2;          // an option used wrongly
