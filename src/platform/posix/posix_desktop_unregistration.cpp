@@ -57,12 +57,14 @@ bool Remove(Undoing& undoing, const std::string& path, bool onlyLink = false) {
 }
 
 // Shown in a message box when no terminal shows what was printed: started from the menu entry's
-// action, the user would otherwise see nothing at all.
+// action, the user would otherwise see nothing at all. Any standard stream on a terminal means a
+// user at one (`korvlink --unregister | tee log` too), who reads the text there and is not kept
+// waiting by a box.
 bool StartedWithoutTerminal() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool display = (x != nullptr && x[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
-    return display && isatty(STDOUT_FILENO) == 0;
+    return display && isatty(STDIN_FILENO) == 0 && isatty(STDOUT_FILENO) == 0 && isatty(STDERR_FILENO) == 0;
 }
 
 }  // namespace
