@@ -30,27 +30,9 @@ bool CanRoundTrip(const std::string& value) {
 // lines added in one place (the last line may gain the line break it lacked when they go at the
 // end). A byte-order mark stays in front.
 void CheckOtherLinesKept(const std::string& before, const std::string& after, std::size_t inserted) {
-    const std::string bom = "\xEF\xBB\xBF";
-    const std::size_t skip = before.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
-    FUZZ_CHECK(after.compare(0, skip, before, 0, skip) == 0);
-    Lines old = SplitLines(before.substr(skip));
-    const Lines now = SplitLines(after.substr(skip));
-    FUZZ_CHECK(now.size() == old.size() + inserted);
-    std::size_t prefix = 0;
-    while (prefix < old.size() && old[prefix] == now[prefix]) ++prefix;
-    if (prefix + 1 == old.size() && old.back().second.empty() && now.size() > old.size() &&
-        now[prefix].first == old.back().first) {
-        old.back().second = now[prefix].second;  // the unterminated last line got its break
-        ++prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < old.size() - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
-    const std::size_t changedOld = old.size() - prefix - suffix;
-    if (now.size() == old.size()) {
-        FUZZ_CHECK(changedOld <= 1);
-    } else {
-        FUZZ_CHECK(changedOld == 0);
-    }
+    const LineChange change = CompareLines(before, after);
+    FUZZ_CHECK(change.newLines == change.oldLines + inserted);
+    FUZZ_CHECK(inserted == 0 ? change.changedOld <= 1 : change.changedOld == 0);
 }
 
 bool SectionExists(const std::vector<IniLine>& lines, const std::string& section) {

@@ -26,23 +26,8 @@ constexpr char kKey[] = "HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command";
 // `after` is `before` with at most one line changed, or with lines added in one place. A
 // byte-order mark stays in front.
 void CheckOtherLinesKept(const std::string& before, const std::string& after) {
-    const std::string bom = "\xEF\xBB\xBF";
-    const std::size_t skip = before.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
-    FUZZ_CHECK(after.compare(0, skip, before, 0, skip) == 0);
-    Lines old = SplitLines(before.substr(skip));
-    const Lines now = SplitLines(after.substr(skip));
-    FUZZ_CHECK(now.size() >= old.size());
-    std::size_t prefix = 0;
-    while (prefix < old.size() && old[prefix] == now[prefix]) ++prefix;
-    if (prefix + 1 == old.size() && old.back().second.empty() && now.size() > old.size() &&
-        now[prefix].first == old.back().first) {
-        old.back().second = now[prefix].second;  // the unterminated last line got its break
-        ++prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < old.size() - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
-    const std::size_t changedOld = old.size() - prefix - suffix;
-    FUZZ_CHECK(now.size() == old.size() ? changedOld <= 1 : changedOld == 0);
+    const LineChange change = CompareLines(before, after);
+    FUZZ_CHECK(change.newLines == change.oldLines ? change.changedOld <= 1 : change.changedOld == 0);
 }
 
 // The text after "@=" of the first such line in the first key of that name, trimmed.
