@@ -16,6 +16,7 @@
 
 #include "../support/file_text.h"
 #include "../support/process.h"
+#include "../support/recorded_argv.h"
 #include "../support/temp_dir.h"
 
 namespace {
@@ -57,16 +58,8 @@ protected:
 
     // The arguments the recorder received, once it has written them (korvlink does not wait).
     std::vector<std::string> Recorded() const {
-        for (int i = 0; i < 500 && !std::filesystem::exists(recorded); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        const std::string bytes = ReadFileText(recorded);
-        std::vector<std::string> parts;
-        std::size_t start = 0;
-        for (std::size_t nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1) {
-            parts.push_back(bytes.substr(start, nul - start));
-        }
-        parts.push_back(bytes.substr(start));  // "marker=..."
+        std::vector<std::string> parts = WaitForRecording(recorded);
+        if (parts.empty()) parts.push_back("nothing started");
         return parts;
     }
 

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/process.h"
+#include "../support/recorded_argv.h"
 #include "../support/system_at.h"
 #include "../support/temp_dir.h"
 #include "config/shell_registration.h"
@@ -159,17 +160,8 @@ protected:
         Strings command = opener.command;
         command.push_back(document);
         const ProcessResult run = Execute(command, opener.environment);
-        for (int i = 0; i < 500 && !fs::exists(Recorded()); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        const std::string bytes = ReadAll(Recorded());
-        if (bytes.empty()) return {"nothing started", "exit " + std::to_string(run.exitCode), run.output};
-        Strings parts;
-        std::size_t start = 0;
-        for (std::size_t nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1) {
-            parts.push_back(bytes.substr(start, nul - start));
-        }
-        parts.push_back(bytes.substr(start));
+        const Strings parts = WaitForRecording(Recorded());
+        if (parts.empty()) return {"nothing started", "exit " + std::to_string(run.exitCode), run.output};
         return parts;
     }
 

@@ -17,6 +17,7 @@
 
 #include "../support/file_text.h"
 #include "../support/process.h"
+#include "../support/recorded_argv.h"
 #include "../support/temp_dir.h"
 #include "support/keyboard_user.h"
 
@@ -103,17 +104,8 @@ public:
         fs::remove(Path("recorded"));
         std::unique_ptr<Process> korvlink = Korvlink({document}, false);
         const int exitCode = korvlink->Wait();
-        for (int i = 0; i < 500 && !fs::exists(Path("recorded")); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        const std::string bytes = ReadFileText(Path("recorded"));
-        if (bytes.empty()) return {"nothing started", "exit " + std::to_string(exitCode), korvlink->Errors()};
-        Strings parts;
-        std::size_t start = 0;
-        for (std::size_t nul; (nul = bytes.find('\0', start)) != std::string::npos; start = nul + 1) {
-            parts.push_back(bytes.substr(start, nul - start));
-        }
-        parts.push_back(bytes.substr(start));
+        const Strings parts = WaitForRecording(Path("recorded"));
+        if (parts.empty()) return {"nothing started", "exit " + std::to_string(exitCode), korvlink->Errors()};
         return parts;
     }
 
