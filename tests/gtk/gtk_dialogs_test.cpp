@@ -169,7 +169,7 @@ TEST_F(GtkDialogs, SetupDialogShowsItsTemplateAndOkSavesWhatTheFieldsShowed) {
             EXPECT_GE(button.y, previousBottom) << id;
             previousBottom = button.y + button.height;
         }
-        Screenshot(kSetup, "setup-dialog.png");
+        ExpectWhollyShown(kSetup);
 
         driver.Type(kSetup, IDC_EMULATOR_PATH, "/opt/korvo/korvo -keyboard Suomi");
         driver.Type(kSetup, IDC_VIEWER_PATH, "Note");
@@ -192,6 +192,8 @@ TEST_F(GtkDialogs, SetupDialogOffersThePlatformsViewers) {
         EXPECT_EQ(driver.Text(kSetup, IDC_EMULATOR_PATH), "");
         EXPECT_EQ(driver.Text(kSetup, IDC_VIEWER_PATH), "mousepad");
         EXPECT_EQ(driver.ListItems(kSetup, IDC_VIEWER_PATH), (std::vector<std::string>{"ghex", "mousepad"}));
+        // The README's picture: what a new Linux user sees.
+        Screenshot(kSetup, "setup-dialog.png");
         driver.Click(kSetup, IDOK);
     });
     EXPECT_EQ(Changes(), (std::vector<std::string>{"write Setup/Korvo path=", "write Setup/Viewer path=mousepad"}));
