@@ -7,6 +7,8 @@
 #   windows_installer_test.sh SETUP_EXE EXPECTED_EXE VERSION STATE_DIR RECORDER_W
 # EXPECTED_EXE is the executable the installer must install here (64-bit Windows: the x64 one).
 set -euo pipefail
+# A command that fails ends the run: say which, so that a failure is never silent.
+trap 'echo "windows_installer_test: line $LINENO: $BASH_COMMAND failed" >&2' ERR
 setup=$1 expected=$2 version=$3 state=$4 recorder=$5
 # shellcheck source=/dev/null
 source "$state/env"
@@ -14,8 +16,19 @@ wine=${KORVLINK_WINE:-wine}
 status=0
 fail() { echo "windows_installer_test: $*" >&2; status=1; }
 
-windows_value() { "$wine" cmd /c "echo %$1%" </dev/null 2>/dev/null | tr -d '\r'; }
-unix_path() { "$wine" winepath -u "$1" </dev/null 2>/dev/null | tr -d '\r'; }
+# The first Wine program of the run starts this namespace's Wine server; while the session's
+# server, just stopped outside, is still going away, that start can fail. So a program that gives
+# nothing is asked again, a few times, before the run gives up.
+ask_wine() {
+  local answer tries=0
+  until answer=$("$wine" "$@" </dev/null 2>/dev/null | tr -d '\r') && [[ -n "$answer" ]]; do
+    (( ++tries < 5 )) || { echo "windows_installer_test: wine $* gave nothing" >&2; return 1; }
+    sleep 1
+  done
+  printf '%s\n' "$answer"
+}
+windows_value() { ask_wine cmd /c "echo %$1%"; }
+unix_path() { ask_wine winepath -u "$1"; }
 # The data of value NAME of KEY ("(Default)" for the default value), or nothing.
 reg_value() {
   "$wine" reg query "$1" </dev/null 2>/dev/null | tr -d '\r' |

@@ -6,6 +6,8 @@
 #
 #   standard_user.sh STATE_DIR COMMAND [ARG...]
 set -euo pipefail
+# A command that fails ends the run: say which, so that a failure is never silent.
+trap 'echo "standard_user: line $LINENO: $BASH_COMMAND failed" >&2' ERR
 
 state=$1
 shift
