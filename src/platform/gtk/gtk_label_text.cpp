@@ -1,42 +1,9 @@
 #include "platform/gtk/gtk_label_text.h"
 
+#include <string_view>
 #include <vector>
 
-namespace {
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the UTF-8 character at `at`, as GLib accepts characters (no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0 when the byte there begins none.
-std::size_t Utf8CharacterLength(const std::string& text, std::size_t at) {
-    const auto byte = [&](std::size_t i) {
-        return static_cast<unsigned char>(at + i < text.size() ? text[at + i] : 0);
-    };
-    const unsigned char first = byte(0);
-    if (first < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        if (first == 0xE0) low = 0xA0;
-        if (first == 0xED) high = 0x9F;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        if (first == 0xF0) low = 0x90;
-        if (first == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!IsContinuation(byte(i))) return 0;
-    }
-    return length;
-}
-
-}  // namespace
+#include "platform/common/utf8.h"
 
 std::string GtkMnemonicText(const std::string& windowsText) {
     std::string text;
@@ -84,7 +51,7 @@ std::string UnixLineBreaks(const std::string& text) {
 std::string ShownBytes(const std::string& bytes) {
     std::string text;
     for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t length = Utf8CharacterLength(bytes, at);
+        const std::size_t length = Utf8SequenceLength(std::string_view(bytes).substr(at));
         if (length > 0) {
             text.append(bytes, at, length);
             at += length;

@@ -1,6 +1,6 @@
 #include "platform/posix/posix_desktop_entry.h"
 
-#include "platform/posix/posix_utf8.h"
+#include "platform/common/utf8.h"
 
 namespace {
 

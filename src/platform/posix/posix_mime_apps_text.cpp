@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/posix/posix_utf8.h"
+#include "platform/common/utf8.h"
 
 namespace {
 

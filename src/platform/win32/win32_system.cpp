@@ -10,7 +10,7 @@
 #include "platform/launched_command_line.h"
 #include "platform/win32/win32_extended_path.h"
 #include "platform/win32/win32_settings_files.h"
-#include "platform/win32/win32_text.h"
+#include "platform/common/utf8.h"
 #include "platform/win32/win32_volume_root.h"
 #include "platform/win32/win32_api.h"
 

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_utf8.h"
+#include "platform/common/utf8.h"
 
 std::size_t Utf8SequenceLength(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
