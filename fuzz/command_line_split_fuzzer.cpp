@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/posix/posix_command_line_split.h"
+#include "platform/posix/rules/posix_command_line_split.h"
 
 namespace {
 

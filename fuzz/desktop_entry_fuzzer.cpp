@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/posix/posix_desktop_entry.h"
+#include "platform/posix/desktop/posix_desktop_entry.h"
 
 namespace {
 

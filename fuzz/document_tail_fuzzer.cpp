@@ -14,7 +14,7 @@
 #include "launcher/document_names.h"
 #include "platform/framework/startup_rules.h"
 #include "platform/path_split.h"
-#include "platform/posix/posix_system.h"
+#include "platform/posix/services/posix_system.h"
 
 namespace {
 

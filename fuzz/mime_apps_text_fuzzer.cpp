@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/posix/posix_mime_apps_text.h"
+#include "platform/posix/desktop/posix_mime_apps_text.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "fuzz_check.h"
 #include "fuzz_lines.h"
 #include "platform/common/ini_text.h"
-#include "platform/posix/posix_reg_text.h"
+#include "platform/posix/desktop/posix_reg_text.h"
 
 namespace {
 

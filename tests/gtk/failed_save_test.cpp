@@ -25,7 +25,7 @@
 #include "../support/write_blockers.h"
 #include "support/gtk_test_driver.h"
 #include "app/launcher_app.h"
-#include "platform/posix/posix_lazy_ui.h"
+#include "platform/posix/services/posix_lazy_ui.h"
 #include "ui/resource.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "app/launcher_app.h"
 #include "config/shell_registration.h"
 #include "platform/headless/headless_system.h"
-#include "platform/posix/posix_lazy_ui.h"
+#include "platform/posix/services/posix_lazy_ui.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
 #include "ui/setup_rules.h"

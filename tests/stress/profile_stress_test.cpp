@@ -16,8 +16,8 @@
 
 #include "../support/temp_dir.h"
 #include "platform/common/ini_text.h"
-#include "platform/posix/posix_profile_file.h"
-#include "platform/posix/posix_safe_files.h"
+#include "platform/posix/services/posix_profile_file.h"
+#include "platform/posix/services/posix_safe_files.h"
 
 namespace {
 

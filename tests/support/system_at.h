@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/posix/posix_system.h"
+#include "platform/posix/services/posix_system.h"
 
 class SystemAt : public PosixSystem {
 public:

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_mime_apps_text.h"
+#include "platform/posix/desktop/posix_mime_apps_text.h"
 
 #include <gtest/gtest.h>
 

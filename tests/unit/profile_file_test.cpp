@@ -1,7 +1,7 @@
 // The Linux profile file: where it lives and how writes keep what was there.
 
-#include "platform/posix/posix_profile_file.h"
-#include "platform/posix/posix_safe_files.h"
+#include "platform/posix/services/posix_profile_file.h"
+#include "platform/posix/services/posix_safe_files.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@
 #include "../support/temp_dir.h"
 #include "../support/write_blockers.h"
 #include "platform/common/ini_text.h"
-#include "platform/posix/posix_system.h"
+#include "platform/posix/services/posix_system.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Finding programs on PATH as posix_spawnp finds them, and the viewers setup mode offers on Linux.
 
-#include "platform/posix/posix_program_search.h"
+#include "platform/posix/rules/posix_program_search.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/posix_system.h"
+#include "platform/posix/services/posix_system.h"
 #include "../support/temp_dir.h"
 
 namespace {

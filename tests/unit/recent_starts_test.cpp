@@ -1,6 +1,6 @@
 // The record of recent starts: when a document is refused as a loop, and when it starts again.
 
-#include "platform/posix/posix_recent_starts.h"
+#include "platform/posix/rules/posix_recent_starts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // regular files are read, never waited for, up to the size limit; links and removals stay
 // within the user's own files.
 
-#include "platform/posix/posix_safe_files.h"
+#include "platform/posix/services/posix_safe_files.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

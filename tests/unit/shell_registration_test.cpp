@@ -13,10 +13,10 @@
 #include "../support/temp_dir.h"
 #include "../support/system_at.h"
 #include "config/shell_registration.h"
-#include "platform/posix/posix_mime_package.h"
-#include "platform/posix/posix_profile_file.h"
-#include "platform/posix/posix_safe_files.h"
-#include "platform/posix/posix_system.h"
+#include "platform/posix/desktop/posix_mime_package.h"
+#include "platform/posix/services/posix_profile_file.h"
+#include "platform/posix/services/posix_safe_files.h"
+#include "platform/posix/services/posix_system.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "config/shell_registration.h"
 #include "platform/framework/framework.h"
 #include "platform/install_layout.h"
-#include "platform/posix/posix_command_line_options.h"
-#include "platform/posix/posix_desktop_unregistration.h"
-#include "platform/posix/posix_dry_run.h"
-#include "platform/posix/posix_lazy_ui.h"
-#include "platform/posix/posix_system.h"
+#include "platform/posix/rules/posix_command_line_options.h"
+#include "platform/posix/desktop/posix_desktop_unregistration.h"
+#include "platform/posix/services/posix_dry_run.h"
+#include "platform/posix/services/posix_lazy_ui.h"
+#include "platform/posix/services/posix_system.h"
 
 namespace {
 

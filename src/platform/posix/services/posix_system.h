@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/common/ini_text.h"
-#include "platform/posix/posix_unique_fd.h"
+#include "platform/posix/services/posix_unique_fd.h"
 #include "platform/system.h"
 
 class PosixSystem : public System {
@@ -55,6 +55,8 @@ private:
 
     // The document as the marker and the record name it: its canonical path, found once a run.
     const std::string& Canonical(const std::string& document) const;
+    // Adds a start of the document named `canonical` to the record of recent starts.
+    void RecordStart(const std::string& canonical);
 
     std::vector<std::string> m_argv;
     // The record of recent starts, opened by IsHandedBack and added to by StartProgram, so that

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/posix/posix_stderr_ui.h"
+#include "platform/posix/services/posix_stderr_ui.h"
 #include "platform/ui.h"
 
 class LazyUi : public Ui {

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_recent_starts.h"
+#include "platform/posix/rules/posix_recent_starts.h"
 
 #include <algorithm>
 #include <charconv>

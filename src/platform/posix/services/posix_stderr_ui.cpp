@@ -1,4 +1,4 @@
-#include "platform/posix/posix_stderr_ui.h"
+#include "platform/posix/services/posix_stderr_ui.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_desktop_files.h"
+#include "platform/posix/desktop/posix_desktop_files.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "platform/install_layout.h"
-#include "platform/posix/posix_desktop_entry.h"
-#include "platform/posix/posix_mime_package.h"
-#include "platform/posix/posix_profile_file.h"
+#include "platform/posix/desktop/posix_desktop_entry.h"
+#include "platform/posix/desktop/posix_mime_package.h"
+#include "platform/posix/services/posix_profile_file.h"
 
 extern char** environ;
 

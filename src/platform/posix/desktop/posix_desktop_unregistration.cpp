@@ -1,4 +1,4 @@
-#include "platform/posix/posix_desktop_unregistration.h"
+#include "platform/posix/desktop/posix_desktop_unregistration.h"
 
 #include <unistd.h>
 
@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/install_layout.h"
-#include "platform/posix/posix_desktop_entry.h"
-#include "platform/posix/posix_desktop_files.h"
-#include "platform/posix/posix_mime_apps_text.h"
-#include "platform/posix/posix_mime_package.h"
-#include "platform/posix/posix_reg_text.h"
-#include "platform/posix/posix_safe_files.h"
+#include "platform/posix/desktop/posix_desktop_entry.h"
+#include "platform/posix/desktop/posix_desktop_files.h"
+#include "platform/posix/desktop/posix_mime_apps_text.h"
+#include "platform/posix/desktop/posix_mime_package.h"
+#include "platform/posix/desktop/posix_reg_text.h"
+#include "platform/posix/services/posix_safe_files.h"
 #include "platform/ui.h"
 #include "platform/win_constants.h"
 

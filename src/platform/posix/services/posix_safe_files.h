@@ -30,7 +30,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/posix_unique_fd.h"
+#include "platform/posix/services/posix_unique_fd.h"
 #include "platform/write_result.h"
 
 // The largest file korvlink reads: far above any settings file, mimeapps.list or registry.reg a

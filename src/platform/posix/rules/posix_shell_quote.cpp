@@ -1,4 +1,4 @@
-#include "platform/posix/posix_shell_quote.h"
+#include "platform/posix/rules/posix_shell_quote.h"
 
 std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";

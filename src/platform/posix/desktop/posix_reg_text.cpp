@@ -1,4 +1,4 @@
-#include "platform/posix/posix_reg_text.h"
+#include "platform/posix/desktop/posix_reg_text.h"
 
 #include <algorithm>
 #include <vector>

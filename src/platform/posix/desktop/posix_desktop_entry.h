@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/posix_mime_apps_text.h"
-#include "platform/posix/posix_mime_package_text.h"
+#include "platform/posix/desktop/posix_mime_apps_text.h"
+#include "platform/posix/desktop/posix_mime_package_text.h"
 
 // The entry's file name in the applications folder, which is also its id in mimeapps.list.
 inline constexpr char kDesktopEntryName[] = "korvlink-open.desktop";

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_program_search.h"
+#include "platform/posix/rules/posix_program_search.h"
 
 std::vector<std::string> ProgramCandidates(const std::string& name, const char* pathVariable) {
     if (name.empty()) return {};

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_system.h"
+#include "platform/posix/services/posix_system.h"
 
 #include <sys/stat.h>
 
@@ -10,8 +10,8 @@
 
 #include "platform/common/ini_text.h"
 #include "platform/install_layout.h"
-#include "platform/posix/posix_profile_file.h"
-#include "platform/posix/posix_safe_files.h"
+#include "platform/posix/services/posix_profile_file.h"
+#include "platform/posix/services/posix_safe_files.h"
 
 std::string ComposeCommandLine(const std::vector<std::string>& argv) {
     std::string line;

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_desktop_entry.h"
+#include "platform/posix/desktop/posix_desktop_entry.h"
 
 #include "platform/common/utf8.h"
 

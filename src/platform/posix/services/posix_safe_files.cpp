@@ -1,4 +1,4 @@
-#include "platform/posix/posix_safe_files.h"
+#include "platform/posix/services/posix_safe_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

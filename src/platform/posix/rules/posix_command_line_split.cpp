@@ -1,4 +1,4 @@
-#include "platform/posix/posix_command_line_split.h"
+#include "platform/posix/rules/posix_command_line_split.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_mime_package.h"
+#include "platform/posix/desktop/posix_mime_package.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_lazy_ui.h"
+#include "platform/posix/services/posix_lazy_ui.h"
 
 #include <dlfcn.h>
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "platform/install_layout.h"
-#include "platform/posix/posix_desktop_entry.h"
-#include "platform/posix/posix_desktop_files.h"
-#include "platform/posix/posix_mime_apps_text.h"
-#include "platform/posix/posix_mime_package.h"
-#include "platform/posix/posix_reg_text.h"
-#include "platform/posix/posix_safe_files.h"
-#include "platform/posix/posix_system.h"
+#include "platform/posix/desktop/posix_desktop_entry.h"
+#include "platform/posix/desktop/posix_desktop_files.h"
+#include "platform/posix/desktop/posix_mime_apps_text.h"
+#include "platform/posix/desktop/posix_mime_package.h"
+#include "platform/posix/desktop/posix_reg_text.h"
+#include "platform/posix/services/posix_safe_files.h"
+#include "platform/posix/services/posix_system.h"
 
 namespace {
 

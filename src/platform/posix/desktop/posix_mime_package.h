@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/posix_mime_package_text.h"
+#include "platform/posix/desktop/posix_mime_package_text.h"
 
 // The package's text with a comment that marks it as Install's: --unregister removes a file
 // that carries it, and leaves one the package (or `cmake --install`) put there.

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_dry_run.h"
+#include "platform/posix/services/posix_dry_run.h"
 
 #include <cstdio>
 #include <optional>
@@ -8,10 +8,10 @@
 #include "launcher/launch_plan.h"
 #include "platform/framework/startup_rules.h"
 #include "platform/launched_command_line.h"
-#include "platform/posix/posix_command_line_options.h"
-#include "platform/posix/posix_command_line_split.h"
-#include "platform/posix/posix_shell_quote.h"
-#include "platform/posix/posix_system.h"
+#include "platform/posix/rules/posix_command_line_options.h"
+#include "platform/posix/rules/posix_command_line_split.h"
+#include "platform/posix/rules/posix_shell_quote.h"
+#include "platform/posix/services/posix_system.h"
 
 namespace {
 

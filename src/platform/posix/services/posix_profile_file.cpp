@@ -1,4 +1,4 @@
-#include "platform/posix/posix_profile_file.h"
+#include "platform/posix/services/posix_profile_file.h"
 
 #include <pwd.h>
 #include <unistd.h>
