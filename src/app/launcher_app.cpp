@@ -40,7 +40,9 @@ bool CLauncherApp::InitInstance() {
     return false;
 }
 
+std::string CLauncherApp::ShellOpenCommandKey() const { return kUnknownOpenCommandKey; }
+
 WriteResult CLauncherApp::InstallUnknownHandler() {
     System& system = GetSystem();
-    return system.WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(system.ModuleFileName()));
+    return system.WriteShellOpenCommand(ShellOpenCommandKey(), ShellOpenCommand(system.ModuleFileName()));
 }

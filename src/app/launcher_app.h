@@ -15,6 +15,9 @@ public:
     // else opens the document or reports why it cannot, and returns 1.
     int RunLauncher();
 
+    // Unknown\shell\open\command, where Install writes this program's command.
+    std::string ShellOpenCommandKey() const override;
+
     // Makes this executable the shell's open command for documents of no known type. A key or
     // file that cannot be written is left as it was and named in the result; the caller reports it.
     WriteResult InstallUnknownHandler();

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "config/shell_registration.h"
 #include "platform/framework/framework.h"
 #include "platform/install_layout.h"
 #include "platform/posix/rules/posix_command_line_options.h"
@@ -64,7 +63,7 @@ int main(int argc, char** argv) {
             // Undoes Install; a message box tells it when there is no terminal (the menu's action).
             PosixSystem system(std::vector<std::string>{program});
             LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
-            return UnregisterFromDesktop(std::string("HKEY_CLASSES_ROOT\\") + kUnknownOpenCommandKey, ui);
+            return UnregisterFromDesktop(std::string("HKEY_CLASSES_ROOT\\") + AfxGetApp()->ShellOpenCommandKey(), ui);
         }
         case PosixCommand::kDryRun:
             return RunDryRun(program, line.arguments.front());
