@@ -12,7 +12,9 @@ public:
     int ExitInstance() override { return m_exitCode; }
 
     // Launcher mode. Returns 0 for an empty command-line tail (nothing done: setup mode follows),
-    // else opens the document or reports why it cannot, and returns 1.
+    // else opens the document or reports why it cannot, and returns 1. In a dry run it writes
+    // what it would do on standard output instead, and the exit code says whether anything
+    // would start.
     int RunLauncher();
 
     // Unknown\shell\open\command, where Install writes this program's command.
