@@ -7,7 +7,8 @@
 #include "ui/setup_dlg.h"
 
 bool CLauncherApp::InitInstance() {
-    if (RunLauncher() != 0) return false;
+    // A dry run tells of launcher mode only: setup mode would show a window and write.
+    if (RunLauncher() != 0 || GetSystem().IsDryRun()) return false;
 
     // Setup mode: the dialog is the main window from the start, so that it owns every box.
     CSetupDlg dialog;
@@ -40,7 +41,9 @@ bool CLauncherApp::InitInstance() {
     return false;
 }
 
+std::string CLauncherApp::ShellOpenCommandKey() const { return kUnknownOpenCommandKey; }
+
 WriteResult CLauncherApp::InstallUnknownHandler() {
     System& system = GetSystem();
-    return system.WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(system.ModuleFileName()));
+    return system.WriteShellOpenCommand(ShellOpenCommandKey(), ShellOpenCommand(system.ModuleFileName()));
 }

@@ -2,17 +2,19 @@
 
 namespace {
 
-LaunchDecision Report(std::string message) {
+LaunchDecision Report(LaunchRule rule, std::string message) {
     LaunchDecision decision;
+    decision.rule = rule;
     decision.message = std::move(message);
     return decision;
 }
 
-LaunchDecision Start(const std::string& command, const std::string& argument,
+LaunchDecision Start(LaunchRule rule, const std::string& command, const std::string& argument,
                      const char* notDefinedMessage) {
-    if (command.empty()) return Report(notDefinedMessage);
+    if (command.empty()) return Report(rule, notDefinedMessage);
     LaunchDecision decision;
     decision.action = LaunchDecision::Action::kStart;
+    decision.rule = rule;
     decision.command = command;
     decision.argument = argument;
     return decision;
@@ -22,14 +24,16 @@ LaunchDecision Start(const std::string& command, const std::string& argument,
 
 LaunchDecision DecideLaunch(const DocumentPaths& paths, bool dataPresent, bool companionPresent,
                             const std::string& emulatorCommand, const std::string& viewerCommand) {
-    if (dataPresent && companionPresent) return Start(emulatorCommand, paths.data, kEmulatorNotDefined);
-    if (dataPresent) return Start(viewerCommand, paths.data, kViewerNotDefined);
-    if (companionPresent) return Start(viewerCommand, paths.companion, kViewerNotDefined);
-    return Report(kCannotFindFile + paths.document);
+    if (dataPresent && companionPresent) {
+        return Start(LaunchRule::kBothPresent, emulatorCommand, paths.data, kEmulatorNotDefined);
+    }
+    if (dataPresent) return Start(LaunchRule::kDataOnly, viewerCommand, paths.data, kViewerNotDefined);
+    if (companionPresent) return Start(LaunchRule::kCompanionOnly, viewerCommand, paths.companion, kViewerNotDefined);
+    return Report(LaunchRule::kNeither, kCannotFindFile + paths.document);
 }
 
-std::string HandedBackMessage(const std::string& document) {
-    return "The program started for " + document +
-           " handed it back, and opening it again would start it again and again."
-           " Choose another viewer in the setup dialog.";
+LaunchDecision RefuseHandedBack(const std::string& document) {
+    return Report(LaunchRule::kHandedBack, "The program started for " + document +
+                                               " handed it back, and opening it again would start it "
+                                               "again and again. Choose another viewer in the setup dialog.");
 }

@@ -12,9 +12,19 @@ inline constexpr char kEmulatorNotDefined[] = "Korvo path is not defined!";
 inline constexpr char kViewerNotDefined[] = "Viewer path is not defined!";
 inline constexpr char kCouldNotStart[] = "Could not start ";
 
+// Which of launcher mode's rules decided, told as it is by a dry run.
+enum class LaunchRule {
+    kBothPresent,    // the emulator on the data file
+    kDataOnly,       // the viewer on the data file
+    kCompanionOnly,  // the viewer on the resource fork
+    kNeither,        // "Cannot find file"
+    kHandedBack,     // a loop: the document came back from a program korvlink started for it
+};
+
 struct LaunchDecision {
     enum class Action { kStart, kReport };
     Action action = Action::kReport;
+    LaunchRule rule = LaunchRule::kNeither;
     std::string command;   // kStart: the emulator or viewer command, exactly as stored
     std::string argument;  // kStart: the path the program receives
     std::string message;   // kReport: what the user is told
@@ -27,5 +37,6 @@ struct LaunchDecision {
 LaunchDecision DecideLaunch(const DocumentPaths& paths, bool dataPresent, bool companionPresent,
                             const std::string& emulatorCommand, const std::string& viewerCommand);
 
-// The message for a document that the program korvlink started handed back to it.
-std::string HandedBackMessage(const std::string& document);
+// A document that the program korvlink started handed back to it: nothing starts, and the
+// message says why.
+LaunchDecision RefuseHandedBack(const std::string& document);

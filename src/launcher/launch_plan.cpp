@@ -8,8 +8,7 @@ LaunchPlan PlanLaunch(System& system, const std::string& tail, const std::string
     LaunchPlan plan;
     plan.paths = ComposeDocumentPaths(document, system.Style(), system.LeadBytes());
     if (system.IsHandedBack(plan.paths.document)) {
-        plan.handedBack = true;
-        plan.decision.message = HandedBackMessage(plan.paths.document);
+        plan.decision = RefuseHandedBack(plan.paths.document);
         return plan;
     }
     plan.dataPresent = system.PathIsPresent(plan.paths.data);

@@ -11,9 +11,8 @@
 
 struct LaunchPlan {
     DocumentPaths paths;
-    // The document came back from a program korvlink started for it: a loop, refused with the
-    // handed-back message. The two files are then not looked for.
-    bool handedBack = false;
+    // Both false when the document came back from a program korvlink started for it (the
+    // decision's rule is then kHandedBack): the two files are not looked for.
     bool dataPresent = false;
     bool companionPresent = false;
     LaunchDecision decision;

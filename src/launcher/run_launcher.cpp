@@ -4,6 +4,7 @@
 #include "app/launcher_app.h"
 #include "config/settings.h"
 #include "launcher/launch_plan.h"
+#include "launcher/launch_report.h"
 
 int CLauncherApp::RunLauncher() {
     if (m_lpCmdLine.empty()) return 0;
@@ -12,6 +13,13 @@ int CLauncherApp::RunLauncher() {
     const std::string emulatorCommand = GetProfileString(kSetupSection, kEmulatorKey);
     const std::string viewerCommand = GetProfileString(kSetupSection, kViewerKey);
     const LaunchPlan plan = PlanLaunch(GetSystem(), m_lpCmdLine, emulatorCommand, viewerCommand);
+    if (GetSystem().IsDryRun()) {
+        // Told, not done: the same start-up, reads and plan as a real run, so the two cannot differ.
+        const LaunchReport report = ReportLaunch(plan, GetSystem());
+        const bool told = GetSystem().WriteStandardOutput(report.text);
+        m_exitCode = told && report.startsProgram ? 0 : kExitNothingStarts;
+        return 1;
+    }
     const LaunchDecision& decision = plan.decision;
     if (decision.action == LaunchDecision::Action::kReport) {
         AfxMessageBox(decision.message);

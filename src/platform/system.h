@@ -5,6 +5,7 @@
 // Texts are byte strings in the platform's 8-bit encoding (UTF-8 on Linux, the ANSI code page
 // on Windows). Every operation runs on the process's one thread.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ struct SetupDefaults {
     std::string emulatorCommand;
     std::string viewerCommand;
     std::vector<std::string> viewerPresets;
+};
+
+// What StartProgram would start for a command and a document, found as it would find it.
+struct ProgramToStart {
+    // The arguments the program would receive: its name first (empty when the command names
+    // none), the document last.
+    std::vector<std::string> arguments;
+    // The file that would run; none when no program of that name would be found, or it may
+    // not be executed.
+    std::optional<std::string> file;
 };
 
 // The environment variable that marks a program korvlink started; its value names the document.
@@ -96,6 +107,21 @@ public:
     // program offers its own instead: Linux the viewers it finds on PATH, and no emulator command
     // (so the launcher says it is not defined, which tells the user what to do).
     virtual SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) = 0;
+
+    // --- Telling instead of doing (a dry run) --------------------------------------------
+    // True when this run only tells what opening the document would do (Linux's `--dry-run`):
+    // launcher mode then writes its plan on standard output and starts, shows and writes
+    // nothing; IsHandedBack only reads the record of recent starts. False where there is no
+    // dry run (Windows).
+    virtual bool IsDryRun() const = 0;
+    // What StartProgram(command, document) would start, asked of the same places, starting
+    // nothing.
+    virtual ProgramToStart FindProgramToStart(const std::string& command, const std::string& document) = 0;
+    // `text` as one word of the platform's shell, whatever its bytes: what a dry run prints can
+    // be pasted into a terminal as it stands.
+    virtual std::string ShellWord(const std::string& text) const = 0;
+    // Writes `text` on standard output; false when not all of it got there.
+    virtual bool WriteStandardOutput(const std::string& text) = 0;
 };
 
 // WinExec's results: above 31 the program was started.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "launcher/launch_plan.h"
 #include "platform/headless/headless_system.h"
 
 namespace {
@@ -12,11 +13,14 @@ struct Case {
     DocumentPaths paths;
 };
 
-// The launcher's own steps: strip the quotes, lower-case where names ignore case, compose.
+// The paths launcher mode works with, found by its own steps (PlanLaunch) on a system of that
+// style, so that a step taken in the wrong order shows.
 DocumentPaths Resolve(const std::string& tail, PathStyle style, bool ignoreCase, IsLeadByteFn isLead) {
-    std::string document = DocumentFromTail(tail);
-    if (ignoreCase) document = LowerCaseAscii(document, isLead);
-    return ComposeDocumentPaths(document, style, isLead);
+    HeadlessSystem system;
+    system.style = style;
+    system.ignoreCase = ignoreCase;
+    system.leadBytes = isLead;
+    return PlanLaunch(system, tail, "", "").paths;
 }
 
 void ExpectPaths(const Case& c, PathStyle style, bool ignoreCase, IsLeadByteFn isLead = NoLeadBytes) {

@@ -268,6 +268,11 @@ public:
     // One of the program's icons at the platform's standard large size.
     IconHandle LoadIcon(const IconArt& icon) { return m_pUi->LoadAppIcon(icon); }
 
+    // The key under HKEY_CLASSES_ROOT whose default value the application writes as the shell's
+    // open command, empty when it writes none: a platform can then undo the registration
+    // without running the application (Linux's `--unregister`).
+    virtual std::string ShellOpenCommandKey() const { return std::string(); }
+
     // ID_HELP: the help file at the topic of the dialog that holds the focus (the help base
     // plus its template id). A refusal shows "Failed to launch help.".
     void OnHelp();

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_system.h"
 
+#include <sstream>
+
 #include "platform/common/ini_text.h"
 
 std::string HeadlessSystem::ReadProfileText(const std::string& fileName, const std::string& section,
@@ -34,6 +36,24 @@ WriteResult HeadlessSystem::WriteShellOpenCommand(const std::string& keyPath, co
     if (failRegistryWrites) return WriteFailed("HKEY_CLASSES_ROOT\\" + keyPath, writeFailureReason);
     registry[keyPath] = command;
     return WriteResult();
+}
+
+ProgramToStart HeadlessSystem::FindProgramToStart(const std::string& command, const std::string& document) {
+    events.push_back("find " + command + " | " + document);
+    ProgramToStart start;
+    start.arguments.push_back(command.substr(0, command.find(' ')));
+    std::istringstream rest(command.substr(start.arguments.front().size()));
+    for (std::string word; rest >> word;) start.arguments.push_back(word);
+    start.arguments.push_back(document);
+    const auto file = programFiles.find(start.arguments.front());
+    if (file != programFiles.end()) start.file = file->second;
+    return start;
+}
+
+bool HeadlessSystem::WriteStandardOutput(const std::string& text) {
+    if (failStandardOutput) return false;
+    standardOutput += text;
+    return true;
 }
 
 bool ShiftJisLeadBytes(unsigned char byte) {

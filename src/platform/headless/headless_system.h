@@ -43,6 +43,16 @@ public:
         return platformDefaults.value_or(programDefaults);
     }
 
+    bool IsDryRun() const override { return dryRun; }
+    // A model of the real split, enough for the tests' commands: the program name runs to the
+    // first blank (empty when the command begins with one), the other arguments are the words
+    // after it; the document comes last. The file is `programFiles`' entry for the name.
+    ProgramToStart FindProgramToStart(const std::string& command, const std::string& document) override;
+    // In single quotes, as a POSIX shell's word (the tests' words hold no single quote).
+    std::string ShellWord(const std::string& text) const override { return "'" + text + "'"; }
+    // Adds to `standardOutput`, unless `failStandardOutput`.
+    bool WriteStandardOutput(const std::string& text) override;
+
     // What the system reports.
     std::string commandLine = "KORVLINK";
     std::string moduleFileName = "C:\\TOOLS\\KORVLINK.EXE";
@@ -56,6 +66,10 @@ public:
     bool failRegistryWrites = false;
     std::string writeFailureReason = "Permission denied";
     std::optional<SetupDefaults> platformDefaults;
+    bool dryRun = false;
+    // Program name -> the file a start would run; a name not here is found nowhere.
+    std::map<std::string, std::string> programFiles;
+    bool failStandardOutput = false;
 
     // Key path -> default value, as the registry holds them.
     std::map<std::string, std::string> registry;
@@ -63,7 +77,11 @@ public:
     // Profile file name -> the file's bytes.
     std::map<std::string, std::string> profileFiles;
 
-    // What happened, in order: "read S/K", "write S/K=V", "probe P", "start C | D", ...
+    // What was written on standard output.
+    std::string standardOutput;
+
+    // What happened, in order: "read S/K", "write S/K=V", "probe P", "start C | D",
+    // "find C | D", ...
     std::vector<std::string> events;
 };
 

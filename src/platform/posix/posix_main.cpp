@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "config/shell_registration.h"
 #include "platform/framework/framework.h"
 #include "platform/install_layout.h"
 #include "platform/posix/rules/posix_command_line_options.h"
 #include "platform/posix/desktop/posix_desktop_unregistration.h"
-#include "platform/posix/services/posix_dry_run.h"
 #include "platform/posix/services/posix_lazy_ui.h"
 #include "platform/posix/services/posix_system.h"
 
@@ -64,20 +62,21 @@ int main(int argc, char** argv) {
             // Undoes Install; a message box tells it when there is no terminal (the menu's action).
             PosixSystem system(std::vector<std::string>{program});
             LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
-            return UnregisterFromDesktop(std::string("HKEY_CLASSES_ROOT\\") + kUnknownOpenCommandKey, ui);
+            return UnregisterFromDesktop(std::string("HKEY_CLASSES_ROOT\\") + AfxGetApp()->ShellOpenCommandKey(), ui);
         }
-        case PosixCommand::kDryRun:
-            return RunDryRun(program, line.arguments.front());
         case PosixCommand::kUsageError:
             return Print(stderr, std::string(kProgramName) + ": " + line.error + "\nTry '" + kProgramName + " --help'.\n",
                          kExitUsage);
         case PosixCommand::kOpen:
+        case PosixCommand::kDryRun:
             break;
     }
-    // Launcher mode on the document, or setup mode, as without options.
+    // Launcher mode on the document, or setup mode, as without options. A dry run is launcher
+    // mode on its file, as a file manager would start korvlink on it, told instead of done.
     std::vector<std::string> arguments{program};
     arguments.insert(arguments.end(), line.arguments.begin(), line.arguments.end());
     PosixSystem system(std::move(arguments));
+    if (line.command == PosixCommand::kDryRun) system.MakeDryRun();
     LazyUi ui(GtkModulePath(system.ModuleFileName()), kProgramName);
     return AfxWinMain(*AfxGetApp(), system, ui);
 }

@@ -53,4 +53,14 @@ public:
 
     // The program's own: its presets and defaults are Windows programs.
     SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override { return programDefaults; }
+
+    // Windows has no dry run: a run always does what it says, so launcher mode never asks the
+    // three calls after IsDryRun. Should one be asked, it tells of nothing that would start, and
+    // a GUI program has no standard output to write on.
+    bool IsDryRun() const override { return false; }
+    ProgramToStart FindProgramToStart(const std::string& command, const std::string& /*document*/) override {
+        return ProgramToStart{{command}, std::nullopt};
+    }
+    std::string ShellWord(const std::string& text) const override { return text; }
+    bool WriteStandardOutput(const std::string& /*text*/) override { return false; }
 };

@@ -37,6 +37,5 @@ PosixCommandLine ParseCommandLineOptions(const std::vector<std::string>& argumen
 // What `korvlink --help` prints, for the program called `programName`.
 std::string UsageText(const std::string& programName);
 
-// Exit statuses beyond launcher mode's 0.
-inline constexpr int kExitNothingStarts = 1;  // --dry-run: nothing would start
-inline constexpr int kExitUsage = 2;          // an option used wrongly
+// The exit status of an option used wrongly (a dry run's are launcher mode's: launch_report.h).
+inline constexpr int kExitUsage = 2;

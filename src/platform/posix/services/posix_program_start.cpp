@@ -59,10 +59,16 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-int PosixSystem::StartProgram(const std::string& command, const std::string& document) {
+std::vector<std::string> ProgramArguments(const std::string& command, const std::string& document) {
     std::vector<std::string> argv = SplitCommandLine(command);
-    if (argv.empty() || argv[0].empty()) return kStartFileNotFound;
     argv.push_back(document);
+    return argv;
+}
+
+int PosixSystem::StartProgram(const std::string& command, const std::string& document) {
+    std::vector<std::string> argv = ProgramArguments(command, document);
+    // The splitter always gives a program name; an empty one names no program.
+    if (argv[0].empty()) return kStartFileNotFound;
     const std::string marker = Canonical(document);
     std::vector<std::string> environment = ChildEnvironment(marker);
 

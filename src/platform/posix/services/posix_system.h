@@ -48,6 +48,13 @@ public:
     // emulator command.
     SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override;
 
+    bool IsDryRun() const override { return m_dryRun; }
+    // The arguments StartProgram would give, and FindProgram's answer for its program.
+    ProgramToStart FindProgramToStart(const std::string& command, const std::string& document) override;
+    // In single quotes (posix_shell_quote.h).
+    std::string ShellWord(const std::string& text) const override;
+    bool WriteStandardOutput(const std::string& text) override;
+
 private:
     // The profile file, read and parsed once per run: launcher mode reads both keys from one
     // read. A write makes the next read read the file again.
@@ -77,6 +84,10 @@ private:
 enum class ProgramPlaces { kAll, kInstalled };
 // The first of ProgramCandidates(name, $PATH) that is a regular file this process may execute.
 std::optional<std::string> FindProgram(const std::string& name, ProgramPlaces places);
+
+// The argv StartProgram gives a program: `command` split by the Windows runtime's rules
+// (posix_command_line_split.h), then `document` as one more argument, exactly as it is.
+std::vector<std::string> ProgramArguments(const std::string& command, const std::string& document);
 
 // argv[0] and every argument, each wrapped in double quotes, one blank between: the tail is
 // then cut by the Windows rule and a file manager's one argument arrives quoted, as the Windows
