@@ -219,6 +219,12 @@ private:
 // dialog manager keeps one), else IDOK.
 int EnterCommand(const DialogTemplate& dialog, std::optional<int> focusedId);
 
+// The window that owns a modal window (a dialog, a message box, the file-open dialog) opened by
+// `window` with `parent`: that parent when one is named; else the main window's innermost running
+// dialog, or the main window itself; no window when there is no main window, or when `window` is
+// the main window.
+WindowHandle ModalOwner(const CWnd* parent, const CWnd* window = nullptr);
+
 // While a modal child of the innermost running dialog is open (a dialog, a message box, the
 // file-open dialog): remembers which control of that dialog has the focus, and gives it back when
 // the child has closed, as the dialog manager does. Some platforms drop the focus of a window
