@@ -206,8 +206,6 @@ public:
     int DoModal();
     std::string GetPathName() const { return m_pathName; }
 
-    const FileDialogRequest& Request() const { return m_request; }
-
 private:
     FileDialogRequest m_request;
     CWnd* m_pParentWnd;
@@ -253,7 +251,7 @@ inline constexpr std::size_t kMaxInitialFileName = 259;
 // framework's entry reaches the application only through that registration.
 class CWinApp : public CCmdTarget {
 public:
-    // Without a name, the title is derived from the executable's file name.
+    // The title, like the other names, is derived from the executable's file name by AfxWinMain.
     CWinApp();
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;
