@@ -18,6 +18,7 @@
 #include "platform/posix/desktop/posix_desktop_unregistration.h"
 #include "platform/posix/services/posix_dry_run.h"
 #include "platform/posix/services/posix_lazy_ui.h"
+#include "platform/posix/services/posix_print.h"
 #include "platform/posix/services/posix_system.h"
 
 namespace {
@@ -37,15 +38,8 @@ void OpenClosedStandardStreams() {
     }
 }
 
-// The presence test of launcher mode: any entry of that name, relative to the current folder.
-bool FileExists(const std::string& name) {
-    struct stat status {};
-    return stat(name.c_str(), &status) == 0;
-}
-
 int Print(std::FILE* stream, const std::string& text, int status) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    return std::fflush(stream) == 0 ? status : 1;
+    return PrintAndFlush(stream, text) ? status : 1;
 }
 
 }  // namespace
@@ -54,7 +48,7 @@ int main(int argc, char** argv) {
     OpenClosedStandardStreams();
     const std::string program = argc > 0 ? argv[0] : kProgramName;
     const PosixCommandLine line =
-        ParseCommandLineOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), FileExists);
+        ParseCommandLineOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), EntryExists);
     switch (line.command) {
         case PosixCommand::kHelp:
             return Print(stdout, UsageText(kProgramName), 0);
