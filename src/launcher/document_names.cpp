@@ -1,5 +1,6 @@
 #include "launcher/document_names.h"
 
+#include "platform/common/ascii_case.h"
 #include "platform/path_split.h"
 
 std::string DocumentFromTail(const std::string& tail) {
@@ -12,7 +13,7 @@ std::string DocumentFromTail(const std::string& tail) {
 std::string LowerCaseAscii(const std::string& path, IsLeadByteFn isLead) {
     std::string lowered = path;
     for (std::size_t i = 0; i < lowered.size(); i = NextCharacter(lowered, i, isLead)) {
-        if (lowered[i] >= 'A' && lowered[i] <= 'Z') lowered[i] = static_cast<char>(lowered[i] + ('a' - 'A'));
+        lowered[i] = AsciiLower(lowered[i]);
     }
     return lowered;
 }

@@ -58,16 +58,20 @@ public:
     virtual PathStyle Style() const = 0;
 
     // --- Settings (private profile files) -------------------------------------------------
-    // Reads `key` of `section` from the profile file `fileName` (a name without directory: it
-    // lives in the platform's Windows directory). Missing file, section or key give
-    // `defaultValue` without its trailing blanks; the result holds at most 4095 bytes.
+    // Reads `key` of `section` from the profile file `fileName`, a name without directory whose
+    // folder the backend knows: on Linux ${XDG_CONFIG_HOME:-$HOME/.config}/korvlink/; on Windows
+    // the user's %APPDATA%\korvlink\, and for a key that file lacks, the VirtualStore copy and
+    // then the Windows directory's file, where earlier versions kept their settings. Missing
+    // file, section or key give `defaultValue` without its trailing blanks; the result holds at
+    // most 4095 bytes.
     virtual std::string ReadProfileText(const std::string& fileName, const std::string& section,
                                         const std::string& key,
                                         const std::string& defaultValue) = 0;
-    // Writes `value` as the one line of `key` in `section`, creating what is missing and
-    // keeping every other line. The value is stored so that a read gives it back (see
-    // IniValueToWrite). On failure the previous file is left whole and the result names the
-    // file by its full path, with the system's reason.
+    // Writes `value` as the one line of `key` in `section` of the first file a read looks at
+    // (never the older copies on Windows), creating what is missing and keeping every other
+    // line. The value is stored so that a read gives it back (see IniValueToWrite). On failure
+    // the previous file is left whole and the result names the file by its full path, with the
+    // system's reason.
     virtual WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
                                          const std::string& key, const std::string& value) = 0;
 

@@ -22,8 +22,6 @@ inline constexpr unsigned MB_ICONMASK = 0x000000F0;
 inline constexpr int ID_HELP = 0xE146;
 
 // Window-menu (system) commands; the low four bits are the platform's own.
-inline constexpr unsigned SC_MOVE = 0xF010;
-inline constexpr unsigned SC_MINIMIZE = 0xF020;
 inline constexpr unsigned SC_CLOSE = 0xF060;
 
 // Combo-box messages; CB_ADDSTRING is also the message of a dialog's initialisation records.

@@ -67,7 +67,10 @@ focus "Korvo Explorer extension" || { kill "$setup"; fail "the setup dialog did 
 xdotool key F1
 opened=yes
 timeout 10 xdotool search --sync --onlyvisible --name '^Setting up korvlink$' >/dev/null || opened=no
-focus "Korvo Explorer extension" && xdotool key Escape
-wait "$setup" || true
+if focus "Korvo Explorer extension"; then xdotool key Escape; else kill "$setup"; fi
+status=0
+wait "$setup" || status=$?
 [[ "$opened" == yes ]] || fail "F1 did not open the installed help file"
+# Escape is Cancel: setup mode ends having saved nothing, which is no failure.
+[[ "$status" -eq 0 ]] || fail "the setup dialog ended with status $status after Escape"
 echo "deb_package_test: ok"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
-namespace {
+#include "platform/common/ascii_case.h"
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+namespace {
 
 bool IsIgnorable(char c) { return c == '-' || c == '\''; }
 
 // Blanks and punctuation, then digits, then letters, then bytes above 0x7F.
 int Rank(char c) {
-    const unsigned char byte = static_cast<unsigned char>(Lower(c));
+    const unsigned char byte = static_cast<unsigned char>(AsciiLower(c));
     if (byte >= 0x80) return 3;
     if (byte >= 'a' && byte <= 'z') return 2;
     if (byte >= '0' && byte <= '9') return 1;
@@ -21,7 +21,7 @@ int Rank(char c) {
 std::string Folded(const std::string& text) {
     std::string folded;
     for (char c : text) {
-        if (!IsIgnorable(c)) folded += Lower(c);
+        if (!IsIgnorable(c)) folded += AsciiLower(c);
     }
     return folded;
 }
@@ -36,16 +36,6 @@ int CompareFolded(const std::string& a, const std::string& b) {
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    return !prefix.empty() && text.size() >= prefix.size() &&
-           EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -89,9 +79,10 @@ int ComboList::Find(int startAfter, Match match) const {
 }
 
 int ComboList::FindPrefix(int startAfter, const std::string& text) const {
-    return Find(startAfter, [&text](const std::string& item) { return StartsWithIgnoringCase(item, text); });
+    if (text.empty()) return -1;
+    return Find(startAfter, [&text](const std::string& item) { return StartsWithIgnoringAsciiCase(item, text); });
 }
 
 int ComboList::FindExact(int startAfter, const std::string& text) const {
-    return Find(startAfter, [&text](const std::string& item) { return EqualIgnoringCase(item, text); });
+    return Find(startAfter, [&text](const std::string& item) { return EqualIgnoringAsciiCase(item, text); });
 }

@@ -27,13 +27,7 @@ const CCmdTarget::MessageMap* CDialog::GetMessageMap() const {
 
 int CDialog::DoModal() {
     CWinApp* app = AfxGetApp();
-    // A dialog without a parent belongs to the main window, unless it is the main window.
-    WindowHandle owner = nullptr;
-    if (m_pParentWnd != nullptr) {
-        owner = m_pParentWnd->m_hWnd;
-    } else if (app->m_pMainWnd != nullptr && app->m_pMainWnd != this) {
-        owner = activeDialog != nullptr ? activeDialog->m_hWnd : app->m_pMainWnd->m_hWnd;
-    }
+    const WindowHandle owner = ModalOwner(m_pParentWnd, this);
     const KeepDialogFocus focus;
     m_pOuterDialog = activeDialog;
     activeDialog = this;
@@ -131,6 +125,15 @@ int EnterCommand(const DialogTemplate& dialog, std::optional<int> focusedId) {
         if (IsPushButton(&control) && (control.style & BS_DEFPUSHBUTTON) != 0) command = control.id;
     }
     return command;
+}
+
+WindowHandle ModalOwner(const CWnd* parent, const CWnd* window) {
+    if (parent != nullptr) return parent->m_hWnd;
+    // Without a parent, a modal window belongs to the main window, unless it is the main window;
+    // the main window's innermost running dialog stands for it, as that one holds the focus.
+    const CWnd* mainWindow = AfxGetApp()->m_pMainWnd;
+    if (mainWindow == nullptr || mainWindow == window) return nullptr;
+    return activeDialog != nullptr ? activeDialog->m_hWnd : mainWindow->m_hWnd;
 }
 
 KeepDialogFocus::KeepDialogFocus() : m_dialog(CDialog::ActiveDialog()) {

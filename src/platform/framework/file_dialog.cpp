@@ -25,16 +25,9 @@ CFileDialog::CFileDialog(bool /*openFileDialog*/, const std::string& defaultExte
 }
 
 int CFileDialog::DoModal() {
-    CWinApp* app = AfxGetApp();
-    WindowHandle owner = nullptr;
-    if (m_pParentWnd != nullptr) {
-        owner = m_pParentWnd->m_hWnd;
-    } else if (app->m_pMainWnd != nullptr) {
-        CDialog* active = CDialog::ActiveDialog();
-        owner = active != nullptr ? active->m_hWnd : app->m_pMainWnd->m_hWnd;
-    }
+    const WindowHandle owner = ModalOwner(m_pParentWnd);
     const KeepDialogFocus focus;
-    const std::optional<std::string> chosen = app->GetUi().RunOpenFileDialog(m_request, owner);
+    const std::optional<std::string> chosen = AfxGetApp()->GetUi().RunOpenFileDialog(m_request, owner);
     if (!chosen) return IDCANCEL;
     m_pathName = *chosen;
     return IDOK;

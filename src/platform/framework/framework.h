@@ -206,8 +206,6 @@ public:
     int DoModal();
     std::string GetPathName() const { return m_pathName; }
 
-    const FileDialogRequest& Request() const { return m_request; }
-
 private:
     FileDialogRequest m_request;
     CWnd* m_pParentWnd;
@@ -218,6 +216,12 @@ private:
 // that has the focus, else the template's default push button (the last one marked, as the
 // dialog manager keeps one), else IDOK.
 int EnterCommand(const DialogTemplate& dialog, std::optional<int> focusedId);
+
+// The window that owns a modal window (a dialog, a message box, the file-open dialog) opened by
+// `window` with `parent`: that parent when one is named; else the main window's innermost running
+// dialog, or the main window itself; no window when there is no main window, or when `window` is
+// the main window.
+WindowHandle ModalOwner(const CWnd* parent, const CWnd* window = nullptr);
 
 // While a modal child of the innermost running dialog is open (a dialog, a message box, the
 // file-open dialog): remembers which control of that dialog has the focus, and gives it back when
@@ -247,7 +251,7 @@ inline constexpr std::size_t kMaxInitialFileName = 259;
 // framework's entry reaches the application only through that registration.
 class CWinApp : public CCmdTarget {
 public:
-    // Without a name, the title is derived from the executable's file name.
+    // The title, like the other names, is derived from the executable's file name by AfxWinMain.
     CWinApp();
     ~CWinApp() override;
     CWinApp(const CWinApp&) = delete;

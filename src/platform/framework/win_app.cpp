@@ -63,12 +63,7 @@ int AfxMessageBox(const std::string& text, unsigned type, unsigned /*helpId*/) {
     const bool plainButtons = buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNO ||
                               buttons == MB_YESNOCANCEL;
     if ((type & MB_ICONMASK) == 0 && plainButtons) type |= MB_ICONEXCLAMATION;
-    // The main window's innermost dialog owns the box; without a main window, nothing does.
-    WindowHandle owner = nullptr;
-    if (app->m_pMainWnd != nullptr) {
-        const CDialog* active = CDialog::ActiveDialog();
-        owner = active != nullptr ? active->m_hWnd : app->m_pMainWnd->m_hWnd;
-    }
+    const WindowHandle owner = ModalOwner(nullptr);
     const KeepDialogFocus focus;
     return app->GetUi().ShowMessageBox(owner, text, app->m_pszAppName, type);
 }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-namespace {
+#include "platform/common/ascii_case.h"
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+namespace {
 
 std::vector<std::string> Split(const std::string& patterns) {
     std::vector<std::string> parts;
@@ -29,7 +29,7 @@ bool Glob(const char* pattern, const char* name) {
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == '?' || (*pattern != '\0' && Lower(*pattern) == Lower(*name))) {
+        } else if (*pattern == '?' || (*pattern != '\0' && AsciiLower(*pattern) == AsciiLower(*name))) {
             ++pattern;
             ++name;
         } else if (star != nullptr) {
@@ -43,14 +43,6 @@ bool Glob(const char* pattern, const char* name) {
     return *pattern == '\0';
 }
 
-bool SameIgnoringCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 }  // namespace
 
 bool FileMatchesPatterns(const std::string& patterns, const std::string& fileName) {
@@ -62,7 +54,7 @@ bool FileMatchesPatterns(const std::string& patterns, const std::string& fileNam
 
 bool PatternsNamePrograms(const std::string& patterns) {
     for (const std::string& pattern : Split(patterns)) {
-        if (SameIgnoringCase(pattern, "*.exe") || SameIgnoringCase(pattern, "*.com")) return true;
+        if (EqualIgnoringAsciiCase(pattern, "*.exe") || EqualIgnoringAsciiCase(pattern, "*.com")) return true;
     }
     return false;
 }

@@ -183,8 +183,6 @@ bool HeadlessUi::Dialog::Visible(int id) const { return At(id).visible; }
 
 std::vector<std::string> HeadlessUi::Dialog::ListItems(int id) const { return At(id).list.value().Items(); }
 
-int HeadlessUi::Dialog::Selection(int id) const { return At(id).selection; }
-
 // --- DialogHost ------------------------------------------------------------------------------------
 
 std::string HeadlessUi::Dialog::GetItemText(int id) const {
@@ -223,11 +221,7 @@ int HeadlessUi::Dialog::ComboAddString(int id, const std::string& text) {
 int HeadlessUi::Dialog::ComboSetCurSel(int id, int index) {
     Control* combo = Find(id);
     if (combo == nullptr || !combo->list) return -1;
-    if (index < 0 || index >= combo->list->Count()) {
-        combo->selection = -1;
-        return -1;
-    }
-    combo->selection = index;
+    if (index < 0 || index >= combo->list->Count()) return -1;
     // The field shows the selected entry's whole text.
     combo->text = combo->list->Items()[static_cast<std::size_t>(index)];
     return index;

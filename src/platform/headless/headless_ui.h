@@ -107,7 +107,6 @@ public:
     // --- What the user sees -------------------------------------------------------------------
     bool Visible(int id) const;
     std::vector<std::string> ListItems(int id) const;
-    int Selection(int id) const;
     struct MenuItem {
         unsigned flags;
         unsigned id;
@@ -150,7 +149,6 @@ private:
         std::string text;
         bool visible = true;
         std::optional<ComboList> list;
-        int selection = -1;
     };
     bool Accepts() const { return Enabled() && !m_result; }
     // The control, or null for an id the template does not have.

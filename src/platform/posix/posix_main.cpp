@@ -16,6 +16,7 @@
 #include "platform/posix/rules/posix_command_line_options.h"
 #include "platform/posix/desktop/posix_desktop_unregistration.h"
 #include "platform/posix/services/posix_lazy_ui.h"
+#include "platform/posix/services/posix_print.h"
 #include "platform/posix/services/posix_system.h"
 
 namespace {
@@ -35,15 +36,8 @@ void OpenClosedStandardStreams() {
     }
 }
 
-// The presence test of launcher mode: any entry of that name, relative to the current folder.
-bool FileExists(const std::string& name) {
-    struct stat status {};
-    return stat(name.c_str(), &status) == 0;
-}
-
 int Print(std::FILE* stream, const std::string& text, int status) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    return std::fflush(stream) == 0 ? status : 1;
+    return PrintAndFlush(stream, text) ? status : 1;
 }
 
 }  // namespace
@@ -52,7 +46,7 @@ int main(int argc, char** argv) {
     OpenClosedStandardStreams();
     const std::string program = argc > 0 ? argv[0] : kProgramName;
     const PosixCommandLine line =
-        ParseCommandLineOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), FileExists);
+        ParseCommandLineOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), EntryExists);
     switch (line.command) {
         case PosixCommand::kHelp:
             return Print(stdout, UsageText(kProgramName), 0);

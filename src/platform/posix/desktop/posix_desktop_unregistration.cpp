@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/posix/desktop/posix_mime_apps_text.h"
 #include "platform/posix/desktop/posix_mime_package.h"
 #include "platform/posix/desktop/posix_reg_text.h"
+#include "platform/posix/services/posix_display.h"
 #include "platform/posix/services/posix_safe_files.h"
 #include "platform/ui.h"
 #include "platform/win_constants.h"
@@ -61,10 +61,7 @@ bool Remove(Undoing& undoing, const std::string& path, bool onlyLink = false) {
 // user at one (`korvlink --unregister | tee log` too), who reads the text there and is not kept
 // waiting by a box.
 bool StartedWithoutTerminal() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool display = (x != nullptr && x[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
-    return display && isatty(STDIN_FILENO) == 0 && isatty(STDOUT_FILENO) == 0 && isatty(STDERR_FILENO) == 0;
+    return EnvironmentNamesDisplay() && isatty(STDIN_FILENO) == 0 && isatty(STDOUT_FILENO) == 0 && isatty(STDERR_FILENO) == 0;
 }
 
 }  // namespace

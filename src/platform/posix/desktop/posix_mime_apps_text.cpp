@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/common/ascii_case.h"
 #include "platform/common/utf8.h"
 
 namespace {
@@ -141,12 +142,6 @@ std::string LineBreakOf(std::string_view file) {
     return lf != std::string_view::npos && lf > 0 && file[lf - 1] == '\r' ? "\r\n" : "\n";
 }
 
-bool AsciiCaseEqual(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // Whether GLib reads the file's lines so far and then `line` (of `text`): a key before any
 // group, or an encoding other than UTF-8 in the first group, makes the file unreadable too.
 struct Reading {
@@ -167,7 +162,7 @@ struct Reading {
                 if (!grouped) return false;
                 // GLib checks this value to the line's end, bytes after a NUL included.
                 return group != firstGroup || line.name != "Encoding" ||
-                       AsciiCaseEqual(text.substr(line.valueBegin), "UTF-8");
+                       EqualIgnoringAsciiCase(text.substr(line.valueBegin), "UTF-8");
             case Kind::kUnreadable: return false;
         }
         return false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/posix/rules/posix_shell_quote.h"
+#include "platform/posix/services/posix_print.h"
 #include "platform/posix/services/posix_system.h"
 
 ProgramToStart PosixSystem::FindProgramToStart(const std::string& command, const std::string& document) {
@@ -16,8 +17,4 @@ ProgramToStart PosixSystem::FindProgramToStart(const std::string& command, const
 
 std::string PosixSystem::ShellWord(const std::string& text) const { return ShellQuoted(text); }
 
-bool PosixSystem::WriteStandardOutput(const std::string& text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    // A full disk or a closed pipe shows only when the buffer goes out.
-    return std::fflush(stdout) == 0 && written;
-}
+bool PosixSystem::WriteStandardOutput(const std::string& text) { return PrintAndFlush(stdout, text); }

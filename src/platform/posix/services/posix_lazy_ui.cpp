@@ -2,22 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
-
 #include "platform/gtk/gtk_module_entry.h"
 #include "platform/install_layout.h"
-
-namespace {
-
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-
-}  // namespace
+#include "platform/posix/services/posix_display.h"
 
 LazyUi::LazyUi(std::string modulePath, std::string programName)
     : m_modulePath(std::move(modulePath)), m_programName(std::move(programName)) {}
@@ -27,7 +14,7 @@ LazyUi::~LazyUi() = default;
 Ui& LazyUi::Target() {
     if (m_tried) return m_module ? *m_module : m_fallback;
     m_tried = true;
-    if (!HasDisplay()) return m_fallback;  // StderrUi's own reason says so
+    if (!EnvironmentNamesDisplay()) return m_fallback;  // StderrUi's own reason says so
 
     // The module stays loaded for the life of the process: GLib's types cannot be unregistered.
     // Its own imports are bound now (it is linked with bind-now), so a missing one fails here;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/posix/services/posix_print.h"
 #include "platform/win_constants.h"
 
 int StderrUi::ShowMessageBox(WindowHandle /*owner*/, const std::string& text,
@@ -16,8 +17,7 @@ int StderrUi::ShowMessageBox(WindowHandle /*owner*/, const std::string& text,
         }
     }
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
+    PrintAndFlush(stderr, line);
     return IDOK;
 }
 

@@ -58,7 +58,9 @@ WriteResult PosixSystem::WriteProfileText(const std::string& fileName, const std
     return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, section, key, value); });
 }
 
-bool PosixSystem::PathIsPresent(const std::string& path) {
+bool PosixSystem::PathIsPresent(const std::string& path) { return EntryExists(path); }
+
+bool EntryExists(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0;
 }

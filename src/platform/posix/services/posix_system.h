@@ -78,6 +78,11 @@ private:
     bool m_dryRun = false;
 };
 
+// Whether anything at all is at `path` (a relative one from the current folder), following
+// links: the presence test of launcher mode and of the command line's options. An entry that
+// cannot be looked at counts as absent.
+bool EntryExists(const std::string& path);
+
 // Where a program is looked for: every place posix_spawnp tries, or only folders named by
 // absolute paths (a program in the current folder is not installed, and would not be found
 // from another one).
