@@ -22,13 +22,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "../support/file_text.h"
 #include "../support/process.h"
 #include "../support/recorded_argv.h"
 #include "../support/system_at.h"
@@ -37,7 +37,6 @@
 #include "platform/posix/desktop/posix_desktop_entry.h"
 #include "platform/posix/desktop/posix_mime_apps_text.h"
 #include "platform/posix/services/posix_profile_file.h"
-#include "platform/posix/services/posix_safe_files.h"
 #include "platform/posix/services/posix_system.h"
 
 namespace {
@@ -73,11 +72,6 @@ const std::string kExistingList =
     "[X-Someone Else]\n"
     "key=value\n";
 
-std::string ReadAll(const std::string& path) {
-    const FileRead file = ReadRegularFile(path);
-    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "";
-}
-
 class RegistrationE2E : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,17 +80,17 @@ protected:
         }
         mkdir((root / "run").c_str(), 0700);
         UseDataHome(root / "data");
-        WriteFile(root / "config/korvlink/korvlink.INI",
-                  "[Setup]\nKorvo path=\"" RECORDER_BINARY "\" emulator\n"
-                  "Viewer path=\"" RECORDER_BINARY "\" viewer\n");
+        WriteFileText(root / "config/korvlink/korvlink.INI",
+                      "[Setup]\nKorvo path=\"" RECORDER_BINARY "\" emulator\n"
+                      "Viewer path=\"" RECORDER_BINARY "\" viewer\n");
         // Unquoted: xdg-open's own reader takes the first blank-separated word as the program.
         for (const std::string name : {"previous", "editor"}) {
-            WriteFile(root / ("share/applications/" + name + ".desktop"),
-                      "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" RECORDER_BINARY " " +
-                          name + " %f\nMimeType=" + (name == "editor" ? "text/plain;" : "application/octet-stream;") +
-                          "\n");
+            WriteFileText(root / ("share/applications/" + name + ".desktop"),
+                          "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" RECORDER_BINARY " " +
+                              name + " %f\nMimeType=" +
+                              (name == "editor" ? "text/plain;" : "application/octet-stream;") + "\n");
         }
-        WriteFile(MimeAppsPath(), kExistingList);
+        WriteFileText(MimeAppsPath(), kExistingList);
     }
 
     // The registration reads these from this process's environment, the openers from theirs.
@@ -132,7 +126,7 @@ protected:
             SystemAt(executable).WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(executable)).Written());
         const ProcessResult validation = Execute({"desktop-file-validate", EntryPath()});
         EXPECT_EQ(validation.exitCode, 0);
-        EXPECT_EQ(validation.output, "") << ReadAll(EntryPath());
+        EXPECT_EQ(validation.output, "") << ReadFileTextOrMissing(EntryPath());
     }
 
     // A copy of korvlink in `folder` of the tree (a link would not do: the registration names
@@ -147,8 +141,8 @@ protected:
 
     // A document and its companion, so that korvlink starts the emulator on it.
     std::string Document(const std::string& name, const std::string& bytes) const {
-        WriteFile(root / ("docs/" + name), bytes);
-        WriteFile(root / ("docs/%" + name), bytes);
+        WriteFileText(root / ("docs/" + name), bytes);
+        WriteFileText(root / ("docs/%" + name), bytes);
         return root / ("docs/" + name);
     }
     static std::string BinaryBytes() { return std::string("\x00\x01\xff", 3); }
@@ -194,7 +188,8 @@ protected:
             const std::string path = entry.path();
             // The desktop's cache of the entries, rebuilt by its tool, which knows none of ours.
         if (path == Recorded() || entry.is_directory() || entry.path().filename() == "mimeinfo.cache") continue;
-            files[path] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string() : ReadAll(path);
+            files[path] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
+                                             : ReadFileTextOrMissing(path);
         }
         return files;
     }
@@ -204,9 +199,6 @@ protected:
         return output;
     }
 
-    static void WriteFile(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
     std::string Recorded() const { return root / "recorded"; }
     std::string EntryPath() const { return dataHome + "/applications/" + kDesktopEntryName; }
     std::string MimeAppsPath() const { return root / "config/mimeapps.list"; }
@@ -249,7 +241,8 @@ TEST_F(RegistrationE2E, WhereOnlyQuotingHelpsOpenersThatFollowTheRulesStillStart
     UseDataHome(root / "my data");
     const std::string executable = CopyOfKorvlink("opt/korv link \"q\" $x \\b");
     Register(executable);
-    EXPECT_NE(ReadAll(EntryPath()).find("Exec=\""), std::string::npos) << ReadAll(EntryPath());
+    EXPECT_NE(ReadFileTextOrMissing(EntryPath()).find("Exec=\""), std::string::npos)
+        << ReadFileTextOrMissing(EntryPath());
     for (const Opener& opener : kOpeners) {
         if (!opener.followsTheRulesOnly) continue;
         SCOPED_TRACE(opener.name);
@@ -279,7 +272,7 @@ TEST_F(RegistrationE2E, UnregisterGivesBackEveryPreviousDefaultAndASecondChanges
     const std::string copy = CopyOfKorvlink("opt/korv link");
     Register(copy);
     Register(copy);
-    const std::string registered = ReadAll(MimeAppsPath());
+    const std::string registered = ReadFileTextOrMissing(MimeAppsPath());
     const std::string added = "application/x-korvo-resource-fork=korvlink-open.desktop;\n"
                               "application/x-apple-rsr=korvlink-open.desktop;\n";
     EXPECT_EQ(OtherLines(registered), "# set by hand\n[Default Applications]\ntext/plain=editor.desktop;\n" + added +
@@ -297,7 +290,7 @@ TEST_F(RegistrationE2E, UnregisterGivesBackEveryPreviousDefaultAndASecondChanges
     const ProcessResult undone = Unregister();
     EXPECT_EQ(undone.exitCode, 0) << undone.output;
     EXPECT_EQ(undone.output.rfind("Unregistered korvlink from the desktop:\n", 0), 0u) << undone.output;
-    EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
+    EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), kExistingList);
     EXPECT_EQ(GioDefaults(), before);
     EXPECT_EQ(XdgMimeDefault(), "previous.desktop");
     const std::string document = Document("image", BinaryBytes());
@@ -329,14 +322,14 @@ TEST_F(RegistrationE2E, UnregisterNamesWhatItCouldNotUndo) {
     EXPECT_EQ(partly.exitCode, 1);
     EXPECT_NE(partly.output.find("korvlink: Could not undo " + MimeAppsPath() + ": Permission denied\n"),
               std::string::npos) << partly.output;
-    EXPECT_NE(ReadAll(MimeAppsPath()), kExistingList);
+    EXPECT_NE(ReadFileTextOrMissing(MimeAppsPath()), kExistingList);
     // The entry is gone all the same, and GIO passes over a default that names no entry.
     EXPECT_FALSE(fs::exists(EntryPath()));
     EXPECT_EQ(GioDefault(), "previous.desktop");
 
     const ProcessResult rest = Unregister();
     EXPECT_EQ(rest.exitCode, 0) << rest.output;
-    EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
+    EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), kExistingList);
 }
 
 // A document of that name is opened, never taken for the option: the registration stays.
@@ -348,7 +341,7 @@ TEST_F(RegistrationE2E, ADocumentNamedLikeTheOptionIsOpened) {
     open.directory = root / "docs";
     EXPECT_EQ(RunProcess(open).exitCode, 0);
     for (int i = 0; i < 500 && !fs::exists(Recorded()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(ReadAll(Recorded()).substr(0, 22), std::string("emulator\0--unregister\0", 22));
+    EXPECT_EQ(ReadFileTextOrMissing(Recorded()).substr(0, 22), std::string("emulator\0--unregister\0", 22));
     EXPECT_TRUE(fs::exists(EntryPath()));
 }
 
@@ -389,7 +382,7 @@ TEST_F(RegistrationE2E, ResourceForksAreKnownByTheirNameAfterInstall) {
         {"small", small, "image/vnd.microsoft.icon", "image/vnd.microsoft.icon"},
         {"%letter", "Dear Sir,\nthis is text.\n", "application/x-korvo-resource-fork", "text/plain"},
     };
-    for (const auto& c : cases) WriteFile(root / ("docs/" + std::string(c.name)), c.bytes);
+    for (const auto& c : cases) WriteFileText(root / ("docs/" + std::string(c.name)), c.bytes);
     Register(KORVLINK_BINARY);
     for (const auto& c : cases) EXPECT_EQ(ContentType(root / ("docs/" + std::string(c.name))), c.registered) << c.name;
     // And a double-click on the small fork starts the emulator on its data file.
@@ -407,14 +400,14 @@ TEST_F(RegistrationE2E, ResourceForksAreKnownByTheirNameAfterInstall) {
 TEST_F(RegistrationE2E, AListOfCarriageReturnLineEndsIsReadByTheDesktopAfterInstall) {
     std::string crList = kExistingList;
     std::replace(crList.begin(), crList.end(), '\n', '\r');
-    WriteFile(MimeAppsPath(), crList);
+    WriteFileText(MimeAppsPath(), crList);
     ASSERT_NE(GioDefault(), "previous.desktop") << "GLib reads lone CR line ends";
 
     Register(KORVLINK_BINARY);
     EXPECT_EQ(GioDefault(), "korvlink-open.desktop");
 
     ASSERT_EQ(Unregister().exitCode, 0);
-    EXPECT_EQ(ReadAll(MimeAppsPath()), kExistingList);
+    EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), kExistingList);
     EXPECT_EQ(GioDefault(), "previous.desktop");
 }
 

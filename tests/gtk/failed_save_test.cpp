@@ -34,11 +34,6 @@ constexpr char kSetup[] = "Korvo Explorer extension";
 constexpr char kMessage[] = "korvlink";  // the application's title
 constexpr char kOldSettings[] = "[Setup]\nKorvo path=old\nViewer path=old viewer\n";
 
-// A file's bytes; nothing for a folder or nothing at all.
-std::string Contents(const std::string& path) {
-    return std::filesystem::is_regular_file(path) ? ReadFileText(path) : std::string();
-}
-
 struct Files {
     std::string settings, registry, entry, mimeApps;
 };
@@ -136,8 +131,10 @@ void CheckCase(FailedSave& test, const Case& c) {
     } else {
         EXPECT_EQ(ReadFileText(files.settings), "[Setup]\nKorvo path=new\nViewer path=old viewer\n");
     }
-    EXPECT_EQ(Contents(files.registry).find("@=\"" KORVLINK_BINARY) != std::string::npos, !failed(files.registry));
-    EXPECT_EQ(Contents(files.mimeApps).find("korvlink-open.desktop") != std::string::npos, !failed(files.mimeApps));
+    EXPECT_EQ(ReadFileTextOrMissing(files.registry).find("@=\"" KORVLINK_BINARY) != std::string::npos,
+              !failed(files.registry));
+    EXPECT_EQ(ReadFileTextOrMissing(files.mimeApps).find("korvlink-open.desktop") != std::string::npos,
+              !failed(files.mimeApps));
 }
 
 TEST_F(FailedSave, EveryWriteIsTriedAndEachThatFailedIsNamedInOneMessage) {

@@ -16,11 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "../support/dialog_host_contract.h"
+#include "../support/headless_system_fixture.h"
 #include "../support/temp_dir.h"
 #include "support/gtk_test_driver.h"
 #include "app/launcher_app.h"
 #include "config/shell_registration.h"
-#include "platform/headless/headless_system.h"
 #include "platform/posix/services/posix_lazy_ui.h"
 #include "ui/resource.h"
 #include "ui/resources.h"
@@ -41,7 +41,7 @@ const std::vector<std::string> kTabOrder = {
     std::to_string(IDOK), std::to_string(IDCANCEL), std::to_string(IDC_INSTALL), std::to_string(ID_HELP),
     std::to_string(IDC_VIEWER_PATH)};
 
-class GtkDialogs : public ::testing::Test {
+class GtkDialogs : public ::testing::Test, public HeadlessSystemFixture {
 public:
     GtkDialogs() { ResetSystem(); }
 
@@ -77,15 +77,6 @@ public:
         ended = true;
         userThread.join();
         return result;
-    }
-
-    // The profile writes and the registration, in order.
-    std::vector<std::string> Changes() const {
-        std::vector<std::string> changes;
-        for (const std::string& event : system.events) {
-            if (event.rfind("write", 0) == 0 || event.rfind("register", 0) == 0) changes.push_back(event);
-        }
-        return changes;
     }
 
     // Saves a picture of the window, and checks what it shows.
@@ -130,7 +121,6 @@ public:
         ASSERT_EQ(driver.FocusedControl(kSetup), id);
     }
 
-    HeadlessSystem system;
     CLauncherApp app;
     LazyUi ui{KORVLINK_GTK_MODULE, "korvlink"};
     GtkTestDriver driver;

@@ -14,22 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/exit_code.h"
+#include "../support/file_text.h"
+#include "../support/settings_value.h"
 #include "../support/temp_dir.h"
 #include "platform/common/ini_text.h"
 #include "platform/posix/services/posix_profile_file.h"
 #include "platform/posix/services/posix_safe_files.h"
 
 namespace {
-
-bool SetValue(const std::string& path, const std::string& key, const std::string& value) {
-    return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, "Setup", key, value); })
-        .Written();
-}
-
-std::string Read(const std::string& path) {
-    const FileRead file = ReadRegularFile(path);
-    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "<missing>";
-}
 
 std::vector<std::string> TemporariesIn(const std::string& directory) {
     std::vector<std::string> names;
@@ -48,10 +41,11 @@ pid_t Spawn(Work work) {
     return pid;
 }
 
-int ExitCodeOf(pid_t pid) {
+// Waits for the child `pid` to end: how it ended, as ExitCodeOf tells it; -1 if it is lost.
+int WaitForChild(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ExitCodeOf(status);
 }
 
 TEST(ProfileStress, ConcurrentWritersLoseNoKey) {
@@ -87,9 +81,9 @@ TEST(ProfileStress, ConcurrentWritersLoseNoKey) {
     }
     close(gate[0]);
     close(gate[1]);
-    for (const pid_t pid : writers) EXPECT_EQ(ExitCodeOf(pid), 0);
+    for (const pid_t pid : writers) EXPECT_EQ(WaitForChild(pid), 0);
 
-    const std::string file = Read(path);
+    const std::string file = ReadFileTextOrMissing(path);
     for (int writer = 0; writer < kWriters; ++writer) {
         const std::string own = "writer " + std::to_string(writer);
         EXPECT_EQ(ReadProfileValue(file, "Setup", own, "<lost>"), std::to_string(kKeysEach - 1)) << own;
@@ -158,9 +152,9 @@ TEST_F(KilledWriter, LeavesTheOldFileOrTheNewNeverATornOne) {
         close(started[1]);
         usleep(static_cast<useconds_t>(delayMicroseconds(random)));
         ASSERT_EQ(::kill(writer, SIGKILL), 0);
-        ASSERT_EQ(ExitCodeOf(writer), 128 + SIGKILL) << "the writer stopped by itself";
+        ASSERT_EQ(WaitForChild(writer), 128 + SIGKILL) << "the writer stopped by itself";
 
-        const std::string file = Read(path);
+        const std::string file = ReadFileTextOrMissing(path);
         const int now = GenerationOf(file);
         ASSERT_GE(now, generation) << "an older file came back";
         ASSERT_EQ(file, Expected(now)) << "torn after kill " << kill;
@@ -173,7 +167,7 @@ TEST_F(KilledWriter, LeavesTheOldFileOrTheNewNeverATornOne) {
     // The next write goes through, and takes away what a killed writer left.
     ASSERT_TRUE(SetValue(path, "Viewer path", "viewer"));
     EXPECT_TRUE(TemporariesIn(dir.Path()).empty());
-    EXPECT_EQ(ReadProfileValue(Read(path), "Setup", "Korvo path", ""), Value(generation));
+    EXPECT_EQ(ReadProfileValue(ReadFileTextOrMissing(path), "Setup", "Korvo path", ""), Value(generation));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "exit_code.h"
+
 namespace {
 
 // An anonymous file for one output: the program writes it, the test reads it at any time. A file
@@ -45,8 +47,6 @@ void KillGroup(pid_t leader) {
     kill(leader, SIGKILL);  // in case it left the group
     waitpid(leader, nullptr, 0);
 }
-
-int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;

@@ -1,9 +1,8 @@
 #include "platform/common/help_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <gtest/gtest.h>
+
+#include "../support/file_text.h"
 
 namespace {
 
@@ -36,8 +35,7 @@ TEST(HelpFile, FindsANumberedTopic) {
 TEST(HelpFile, BothShippedFilesHaveBothDialogTopics) {
     for (const char* path : {KORVLINK_HELP_FILE, KORVLINK_WINDOWS_HELP_SOURCE}) {
         SCOPED_TRACE(path);
-        std::ifstream in(path, std::ios::binary);
-        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string file = ReadFileText(path);
         for (unsigned long topic : {131174UL, 131172UL}) {
             const std::optional<HelpTopic> found = FindHelpTopic(file, topic);
             ASSERT_TRUE(found) << topic;

@@ -10,32 +10,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "../support/file_text.h"
+#include "../support/settings_value.h"
 #include "../support/temp_dir.h"
 #include "../support/write_blockers.h"
-#include "platform/common/ini_text.h"
 #include "platform/posix/services/posix_system.h"
 
 namespace {
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Read(const std::string& path) {
-    const FileRead file = ReadRegularFile(path);
-    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "<missing>";
-}
-
-bool SetValue(const std::string& path, const std::string& key, const std::string& value) {
-    return UpdateFileAtomically(path, [&](std::string_view old) { return WithIniValue(old, "Setup", key, value); })
-        .Written();
-}
 
 std::size_t EntriesIn(const std::string& directory) {
     std::size_t count = 0;
@@ -62,17 +48,17 @@ TEST(ProfileFile, AWriteCreatesTheDirectoriesAndTheFile) {
     TempDir dir;
     const std::string path = dir / "a/b/korvlink.INI";
     ASSERT_TRUE(SetValue(path, "Korvo path", "emu"));
-    EXPECT_EQ(Read(path), "[Setup]\nKorvo path=emu\n");
+    EXPECT_EQ(ReadFileTextOrMissing(path), "[Setup]\nKorvo path=emu\n");
 }
 
 TEST(ProfileFile, EveryOtherByteStays) {
     TempDir dir;
     const std::string path = dir / "korvlink.INI";
     const std::string before = "; mine\r\n\r\n[Other]\r\nx = 1 \r\n\r\n[setup]\r\n  korvo PATH  =  old  \r\n\r\n[Last]\r\ny=2";
-    WriteFile(path, before);
+    WriteFileText(path, before);
     ASSERT_TRUE(SetValue(path, "Korvo path", "new"));
     ASSERT_TRUE(SetValue(path, "Viewer path", "view"));
-    EXPECT_EQ(Read(path),
+    EXPECT_EQ(ReadFileTextOrMissing(path),
               "; mine\r\n\r\n[Other]\r\nx = 1 \r\n\r\n[setup]\r\n  korvo PATH  =new\r\nViewer path=view\r\n\r\n[Last]\r\ny=2");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "no temporary file is left behind";
 }
@@ -93,18 +79,18 @@ TEST(ProfileFile, TemporariesLeftByAKilledWriterAreRemovedByTheNextWrite) {
         {"korvlink.INI.1.0.tmp", false},
         {".other.INI.1.0.tmp", false},
     };
-    for (const auto& file : files) WriteFile(dir / file.name, "x");
+    for (const auto& file : files) WriteFileText(dir / file.name, "x");
     ASSERT_TRUE(SetValue(path, "Korvo path", "emu"));
     for (const auto& file : files) {
         EXPECT_EQ(std::filesystem::exists(dir / file.name), !file.stale) << file.name;
     }
-    EXPECT_EQ(Read(path), "[Setup]\nKorvo path=emu\n");
+    EXPECT_EQ(ReadFileTextOrMissing(path), "[Setup]\nKorvo path=emu\n");
 }
 
 TEST(ProfileFile, PermissionsAreKept) {
     TempDir dir;
     const std::string path = dir / "korvlink.INI";
-    WriteFile(path, "[Setup]\n");
+    WriteFileText(path, "[Setup]\n");
     chmod(path.c_str(), 0640);
     ASSERT_TRUE(SetValue(path, "Korvo path", "emu"));
     struct stat status {};
@@ -117,18 +103,18 @@ TEST(ProfileFile, ASymbolicLinkStaysALinkAndItsTargetIsWritten) {
     std::filesystem::create_directory(dir / "real");
     const std::string target = dir / "real/settings.ini";
     const std::string link = dir / "korvlink.INI";
-    WriteFile(target, "[Setup]\nKorvo path=old\n");
+    WriteFileText(target, "[Setup]\nKorvo path=old\n");
     std::filesystem::create_symlink("real/settings.ini", link);
     ASSERT_TRUE(SetValue(link, "Korvo path", "new"));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(Read(target), "[Setup]\nKorvo path=new\n");
+    EXPECT_EQ(ReadFileTextOrMissing(target), "[Setup]\nKorvo path=new\n");
 
     // A dangling link gets its target created.
     const std::string dangling = dir / "dangling.INI";
     std::filesystem::create_symlink("real/new.ini", dangling);
     ASSERT_TRUE(SetValue(dangling, "Korvo path", "x"));
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
-    EXPECT_EQ(Read(dir / "real/new.ini"), "[Setup]\nKorvo path=x\n");
+    EXPECT_EQ(ReadFileTextOrMissing(dir / "real/new.ini"), "[Setup]\nKorvo path=x\n");
 }
 
 // What stops a write, and what the user is told of it: the file's path and the system's reason.
@@ -149,20 +135,20 @@ void CheckBlockedWrites(const std::vector<BlockedWrite>& cases) {
         std::filesystem::create_directory(folder);
         const std::shared_ptr<void> blocked = c.block(folder, file);
         ASSERT_TRUE(blocked) << "could not block the write";
-        const std::string before = Read(file);
+        const std::string before = ReadFileTextOrMissing(file);
         const std::size_t entries = EntriesIn(folder);
 
         const char* argv[] = {"korvlink"};
         PosixSystem system(1, argv);
         const WriteResult result = system.WriteProfileText("korvlink.INI", "Setup", "Korvo path", "new");
         EXPECT_EQ(result.failures, (std::vector<WriteFailure>{{file, c.reason}}));
-        EXPECT_EQ(Read(file), before);
+        EXPECT_EQ(ReadFileTextOrMissing(file), before);
         EXPECT_EQ(EntriesIn(folder), entries);
     }
 }
 
 // An old file, "[Setup]\nKorvo path=old\n", in `folder`.
-void OldFile(const std::string& file) { WriteFile(file, "[Setup]\nKorvo path=old\n"); }
+void OldFile(const std::string& file) { WriteFileText(file, "[Setup]\nKorvo path=old\n"); }
 
 TEST(ProfileFile, AWriteThatFailsNamesTheFileAndWhyAndKeepsTheOldOne) {
     const auto undo = [](std::function<void()> action) {
@@ -195,7 +181,7 @@ TEST(ProfileFile, AWriteThatFailsNamesTheFileAndWhyAndKeepsTheOldOne) {
         {"a file in the folder's place",
          [](const std::string& folder, const std::string&) {
              std::filesystem::remove(folder);
-             WriteFile(folder, "x");
+             WriteFileText(folder, "x");
              return std::make_shared<int>();
          },
          "Not a directory"},
@@ -240,7 +226,7 @@ TEST(ProfileFile, HostileFilesAreNeitherWrittenNorWaitedFor) {
                          kRefusedNotRegular});
         cases.push_back({"another user's link to a file of the user's elsewhere (root's /etc/passwd)",
                          [&](const std::string& folder, const std::string& file) {
-                             WriteFile(folder + "/../passwd", "root:x:0:0:root:/root:/bin/sh\n");
+                             WriteFileText(folder + "/../passwd", "root:x:0:0:root:/root:/bin/sh\n");
                              symlink("../passwd", file.c_str());
                              lchown(file.c_str(), other, other);
                              return kept();
@@ -270,15 +256,15 @@ TEST(ProfileFile, BothKeysComeFromOneReadOfTheFile) {
     setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
     std::filesystem::create_directory(home / "korvlink");
     const std::string file = home / "korvlink/korvlink.INI";
-    WriteFile(file, "[Setup]\nKorvo path=old emu\nViewer path=old viewer\n");
+    WriteFileText(file, "[Setup]\nKorvo path=old emu\nViewer path=old viewer\n");
     const char* argv[] = {"korvlink"};
     PosixSystem system(1, argv);
     EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Korvo path", ""), "old emu");
-    WriteFile(file, "[Setup]\nKorvo path=new emu\nViewer path=new viewer\n");
+    WriteFileText(file, "[Setup]\nKorvo path=new emu\nViewer path=new viewer\n");
     EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Viewer path", ""), "old viewer");
     // A write works on the file as it is, and what is read after it is read anew.
     ASSERT_TRUE(system.WriteProfileText("korvlink.INI", "Setup", "Korvo path", "written").Written());
-    EXPECT_EQ(Read(file), "[Setup]\nKorvo path=written\nViewer path=new viewer\n");
+    EXPECT_EQ(ReadFileTextOrMissing(file), "[Setup]\nKorvo path=written\nViewer path=new viewer\n");
     EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Viewer path", ""), "new viewer");
 }
 
@@ -314,7 +300,7 @@ TEST(ProfileFile, WhatStopsRootStopsTheWriteToo) {
 TEST(ProfileFile, AnUnchangedValueWritesNothing) {
     TempDir dir;
     const std::string path = dir / "korvlink.INI";
-    WriteFile(path, "[Setup]\nKorvo path=same\n");
+    WriteFileText(path, "[Setup]\nKorvo path=same\n");
     const auto before = std::filesystem::last_write_time(path);
     struct stat oldStatus {};
     stat(path.c_str(), &oldStatus);
@@ -333,7 +319,7 @@ TEST(ProfileFile, PosixSystemReadsAndWritesTheNamedProfile) {
     EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Korvo path", "def  "), "def");
     EXPECT_TRUE(system.WriteProfileText("korvlink.INI", "Setup", "Korvo path", "emu -a").Written());
     EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Korvo path", ""), "emu -a");
-    EXPECT_EQ(Read(home / "korvlink/korvlink.INI"), "[Setup]\nKorvo path=emu -a\n");
+    EXPECT_EQ(ReadFileTextOrMissing(home / "korvlink/korvlink.INI"), "[Setup]\nKorvo path=emu -a\n");
     EXPECT_FALSE(system.WriteProfileText("korvlink.INI", "Setup", "bad=key", "v").Written());
 }
 

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/headless_system_fixture.h"
 #include "app/launcher_app.h"
-#include "platform/headless/headless_system.h"
 #include "platform/headless/headless_ui.h"
 
 namespace {
 
-class RunLauncherTest : public ::testing::Test {
+class RunLauncherTest : public ::testing::Test, public HeadlessSystemFixture {
 protected:
-    void SetProfile(const std::string& text) { system.profileFiles["KORVLINK.INI"] = text; }
     int Run(const std::string& commandLine) {
         system.commandLine = commandLine;
         return AfxWinMain(app, system, ui);
@@ -21,7 +20,6 @@ protected:
         return texts;
     }
 
-    HeadlessSystem system;
     HeadlessUi ui;
     CLauncherApp app;
 };

@@ -9,26 +9,24 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include "../support/file_text.h"
 #include "../support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 TEST(SafeFiles, OnlyRegularFilesAreReadUpToTheLimit) {
     TempDir dir;
-    WriteFile(dir / "file", "abc");
+    WriteFileText(dir / "file", "abc");
     fs::create_symlink("file", dir / "link");
-    WriteFile(dir / "at the limit", "");
+    WriteFileText(dir / "at the limit", "");
     fs::resize_file(dir / "at the limit", kFileSizeLimit);
-    WriteFile(dir / "over the limit", "");
+    WriteFileText(dir / "over the limit", "");
     fs::resize_file(dir / "over the limit", kFileSizeLimit + 1);
     mkfifo((dir / "fifo").c_str(), 0644);
     fs::create_symlink("/dev/zero", dir / "zero");
@@ -75,9 +73,9 @@ TEST(SafeFiles, LinksArePlacedAndRemovedAsLinks) {
     EXPECT_TRUE(IsLinkTo(link, "/opt/korvlink"));
 
     // A link is removed, never what it leads to; other files are left by RemoveSymbolicLink.
-    WriteFile(dir / "target", "kept");
+    WriteFileText(dir / "target", "kept");
     fs::create_symlink(dir / "target", dir / "to target");
-    WriteFile(dir / "plain", "kept");
+    WriteFileText(dir / "plain", "kept");
     EXPECT_TRUE(RemoveSymbolicLink(dir / "plain").Written());
     EXPECT_TRUE(RemoveSymbolicLink(dir / "to target").Written());
     EXPECT_TRUE(fs::exists(dir / "plain"));
@@ -100,7 +98,7 @@ TEST(SafeFiles, WhatBelongsToAnotherUserIsNeitherReplacedNorRemoved) {
     const passwd* nobody = getpwnam("nobody");
     const uid_t other = nobody != nullptr ? nobody->pw_uid : 65534;
     TempDir dir;
-    WriteFile(dir / "theirs", "kept");
+    WriteFileText(dir / "theirs", "kept");
     chown((dir / "theirs").c_str(), other, other);
     fs::create_symlink("theirs", dir / "their link");
     lchown((dir / "their link").c_str(), other, other);
@@ -129,8 +127,7 @@ TEST(SafeFiles, WhatBelongsToAnotherUserIsNeitherReplacedNorRemoved) {
     }
     EXPECT_EQ(fs::directory_iterator(dir / "their folder"), fs::directory_iterator());
     EXPECT_TRUE(IsLinkTo(dir / "their link", "theirs"));
-    std::ifstream theirs(dir / "theirs");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "kept");
+    EXPECT_EQ(ReadFileText(dir / "theirs"), "kept");
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include "app/launcher_app.h"
 #include "platform/common/ini_text.h"
-#include "platform/headless/headless_system.h"
 #include "platform/headless/headless_ui.h"
 #include "ui/resource.h"
 #include "ui/setup_rules.h"
+#include "../support/headless_system_fixture.h"
 #include "../tables/viewer_list_table.h"
 
 namespace {
@@ -17,25 +17,14 @@ using Dialog = HeadlessUi::Dialog;
 
 constexpr char kDefaultEmulator[] = "x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi";
 
-class SetupModeTest : public ::testing::Test {
+class SetupModeTest : public ::testing::Test, public HeadlessSystemFixture {
 protected:
-    void SetProfile(const std::string& text) { system.profileFiles["KORVLINK.INI"] = text; }
-    std::string Profile() { return system.profileFiles["KORVLINK.INI"]; }
     int Run(HeadlessUi::Script script) {
         ui.WhenDialogOpens(IDD_SETUP_DIALOG, std::move(script));
         const int exitCode = AfxWinMain(app, system, ui);
         EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
         return exitCode;
     }
-    // The writes and the registration, in the order they happened.
-    std::vector<std::string> Changes() const {
-        std::vector<std::string> changes;
-        for (const std::string& event : system.events) {
-            if (event.rfind("write", 0) == 0 || event.rfind("register", 0) == 0) changes.push_back(event);
-        }
-        return changes;
-    }
-
     // A fresh system with Linux's rules for paths.
     void LinuxSystem() {
         system = HeadlessSystem();
@@ -44,7 +33,6 @@ protected:
         system.moduleFileName = "/usr/bin/korvlink";
     }
 
-    HeadlessSystem system;
     HeadlessUi ui;
     CLauncherApp app;
 };

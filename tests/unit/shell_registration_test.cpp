@@ -10,21 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/file_text.h"
 #include "../support/temp_dir.h"
 #include "../support/system_at.h"
 #include "config/shell_registration.h"
 #include "platform/posix/desktop/posix_mime_package.h"
 #include "platform/posix/services/posix_profile_file.h"
-#include "platform/posix/services/posix_safe_files.h"
 #include "platform/posix/services/posix_system.h"
 
 namespace {
-
-
-std::string Read(const std::string& path) {
-    const FileRead file = ReadRegularFile(path);
-    return file.outcome == FileRead::Outcome::kRead ? file.bytes : "<missing>";
-}
 
 class ShellRegistration : public ::testing::Test {
 protected:
@@ -38,9 +32,9 @@ protected:
     WriteResult Register(const std::string& executable) const {
         return SystemAt(executable).WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(executable));
     }
-    std::string Registry() const { return Read(root / "config/korvlink/registry.reg"); }
-    std::string Entry() const { return Read(EntryPath()); }
-    std::string MimeApps() const { return Read(root / "config/mimeapps.list"); }
+    std::string Registry() const { return ReadFileTextOrMissing(root / "config/korvlink/registry.reg"); }
+    std::string Entry() const { return ReadFileTextOrMissing(EntryPath()); }
+    std::string MimeApps() const { return ReadFileTextOrMissing(root / "config/mimeapps.list"); }
     std::string Link() const { return dataHome + "/korvlink/korvlink"; }
     std::string EntryPath() const { return dataHome + "/applications/korvlink-open.desktop"; }
 
@@ -89,7 +83,7 @@ TEST_F(ShellRegistration, AddsTheMimeTypeForTheUserWhenTheSystemDoesNotHaveIt) {
         setenv("XDG_DATA_DIRS", c.dataDirs != nullptr ? c.dataDirs : (prefix + "/share:/usr/share").c_str(), 1);
         UseDataHome(c.userDataHome ? prefix + "/share" : root / c.name);
         ASSERT_TRUE(Register(prefix + "/bin/korvlink").Written());
-        EXPECT_EQ(Read(dataHome + "/mime/packages/korvlink.xml"), c.expected);
+        EXPECT_EQ(ReadFileTextOrMissing(dataHome + "/mime/packages/korvlink.xml"), c.expected);
         // The user's database, rebuilt: desktops read the type from its cache.
         EXPECT_EQ(std::filesystem::exists(dataHome + "/mime/mime.cache"), c.expected != "<missing>");
     }

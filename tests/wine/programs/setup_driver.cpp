@@ -22,6 +22,7 @@
 #include "ui/setup_rules.h"
 #include "app/failed_saves.h"
 #include "screenshot.h"
+#include "support/profile_text.h"
 #include "tables/viewer_list_table.h"
 #include "windows_test_support.h"
 
@@ -39,8 +40,6 @@ constexpr char kShellKey[] = "Software\\Classes\\Unknown\\shell";
 constexpr char kBinWithBlank[] = "C:\\Korv Bin";
 constexpr unsigned long kSetupTopic = 131174;
 constexpr unsigned long kAboutTopic = 131172;
-// The id of a message box's text.
-constexpr int kMessageTextId = 0xFFFF;
 // The file name field of the Explorer-style file dialog: a combo box, or an edit in older ones.
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kFileNameEdit = 0x480;
@@ -349,7 +348,7 @@ public:
         if (!InstallShowsItsInformation(run, dialog)) return m_checks.ExitCode();
         Press(dialog, IDOK);
         m_checks.True("OK saves without a message: KORVLINK.EXE ended with 0 (" + run.State() + ")", run.EndedWell());
-        m_checks.Equal("the user's KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"), Profile(emulator, viewer));
+        m_checks.Equal("the user's KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"), ProfileText(emulator, viewer));
         m_checks.Equal("the Windows directory's is left as it was", ReadWholeFile(WindowsSettingsFile()).value_or("(none)"),
                        old.value_or("(none)"));
         m_checks.Equal("Install wrote the user's registration", RegisteredCommand().value_or("(none)"), Registration(m_exe));
@@ -376,9 +375,6 @@ public:
     }
 
 private:
-    std::string Profile(const std::string& emulator, const std::string& viewer) const {
-        return "[Setup]\r\nKorvo path=" + emulator + "\r\nViewer path=" + viewer + "\r\n";
-    }
     // A case with the user's KORVLINK.INI holding `profile` (none: no file) and no other
     // settings file, and nothing registered.
     void Begin(const std::string& name, const std::optional<std::string>& profile) {
@@ -430,7 +426,7 @@ private:
         Press(dialog, IDOK);
         m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
         m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
-                       Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
+                       ProfileText("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
         m_checks.Equal("registry", RegisteredCommand().value_or("(none)"), std::string("(none)"));
     }
 
@@ -455,7 +451,7 @@ private:
 
     void OkSavesWhatTheFileDialogAndTheUserPutInTheFields() {
         Begin("the file dialog picks the emulator, the viewer is typed, OK saves both",
-              Profile("C:\\emu\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
+              ProfileText("C:\\emu\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
         SetupRun run(m_exe);
         const HWND dialog = SetupDialog(run);
         if (dialog == nullptr) return;
@@ -481,11 +477,11 @@ private:
         Type(dialog, IDC_VIEWER_PATH, "Note");
         Press(dialog, IDOK);
         m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
-        m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"), Profile(emulator, "Note"));
+        m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"), ProfileText(emulator, "Note"));
     }
 
     void CancelSavesNothing() {
-        const std::string profile = "; kept as it is\r\n" + Profile("emu -a", "Notepad.exe");
+        const std::string profile = "; kept as it is\r\n" + ProfileText("emu -a", "Notepad.exe");
         Begin("edits, then Cancel: nothing saved", profile);
         SetupRun run(m_exe);
         const HWND dialog = SetupDialog(run);
@@ -532,7 +528,7 @@ private:
         Press(dialog, IDOK);
         m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
         m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
-                       Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
+                       ProfileText("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
         m_checks.Equal("registry", RegisteredCommand().value_or("(none)"), "\"" + exe + "\" \"%1\"");
         m_checks.Equal("the default verb", DefaultVerb().value_or("(none)"), std::string("open"));
         const std::optional<FILETIME> registered = CommandKeyWriteTime();
@@ -623,7 +619,7 @@ private:
             m_checks.Equal("the message", InstallOkAndTheMessage(m_exe, 1), row.message);
             m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
                            row.profileBlocked ? std::string("(none)")
-                                              : Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
+                                              : ProfileText("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
             m_checks.Equal("registry", RegisteredCommand().value_or("(none)"),
                            row.keyBlocked ? std::string("(none)") : command);
             m_checks.Equal("no default verb without its command", DefaultVerb().value_or("(none)"),
@@ -684,13 +680,13 @@ private:
             {"typed", std::string(), typeEmulator(bin + " -keyboard Suomi"), true, bin, {bin, "-keyboard", "Suomi"}},
             {"typed, beginning and ending with a quote", std::string(), typeEmulator("\"" + apps + "\" -t \"two words\""),
              true, apps, {apps, "-t", "two words"}},
-            {"browsed in a folder with a blank, the parameters kept", Profile(bin + " -keyboard Suomi", "Wordpad.exe"),
+            {"browsed in a folder with a blank, the parameters kept", ProfileText(bin + " -keyboard Suomi", "Wordpad.exe"),
              [&](const SetupRun& run, HWND dialog) { return Browse(run, dialog, IDC_BROWSE_EMULATOR, apps); }, true, apps,
              {apps, "-keyboard", "Suomi"}},
-            {"browsed in a folder with a blank, no parameters", Profile("x", "Wordpad.exe"),
+            {"browsed in a folder with a blank, no parameters", ProfileText("x", "Wordpad.exe"),
              [&](const SetupRun& run, HWND dialog) { return Browse(run, dialog, IDC_BROWSE_VIEWER, apps); }, false, apps,
              {apps}},
-            {"a preset from the list", Profile("x", "Wordpad.exe"),
+            {"a preset from the list", ProfileText("x", "Wordpad.exe"),
              [](const SetupRun&, HWND dialog) {
                  const std::vector<std::string> items = ListItems(dialog, IDC_VIEWER_PATH);
                  for (std::size_t i = 0; i < items.size(); ++i) {
@@ -699,11 +695,11 @@ private:
                  return ItemText(dialog, IDC_VIEWER_PATH) == "Notepad.exe";
              },
              false, preset, {"Notepad.exe"}},
-            {"written by hand, quotes around the whole value", Profile("x", "\"" + bin + " -v\""), nothing, false, bin,
+            {"written by hand, quotes around the whole value", ProfileText("x", "\"" + bin + " -v\""), nothing, false, bin,
              {bin, "-v"}},
-            {"written by hand, quotes inside", Profile("\"" + apps + "\" -k", "x"), nothing, true, apps, {apps, "-k"}},
-            {"bytes of the ANSI code page", Profile("x", ansi), nothing, false, accented, {ansi}},
-            {"browsed in a folder named in Cyrillic", Profile("x", "Wordpad.exe"),
+            {"written by hand, quotes inside", ProfileText("\"" + apps + "\" -k", "x"), nothing, true, apps, {apps, "-k"}},
+            {"bytes of the ANSI code page", ProfileText("x", ansi), nothing, false, accented, {ansi}},
+            {"browsed in a folder named in Cyrillic", ProfileText("x", "Wordpad.exe"),
              [&](const SetupRun& run, HWND dialog) { return Browse(run, dialog, IDC_BROWSE_VIEWER, cyrillic); }, false,
              cyrillic, {}},
         };
@@ -756,7 +752,7 @@ private:
     }
 
     void AboutBoxAndHelp() {
-        Begin("the About box and help", Profile("c:\\emu\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
+        Begin("the About box and help", ProfileText("c:\\emu\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
         SetupRun run(m_exe);
         const HWND dialog = SetupDialog(run);
         if (dialog == nullptr || !m_checks.True("the setup dialog comes to the front", BringToFront(dialog))) return;

@@ -261,6 +261,9 @@ inline std::string ControlTextUtf8(HWND control) {
     return Utf8(text);
 }
 
+// The id of a message box's text, a control of the box.
+inline constexpr int kMessageTextId = 0xFFFF;
+
 inline std::string ClassName(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof name);

@@ -11,6 +11,7 @@
 
 #include <set>
 
+#include "support/profile_text.h"
 #include "windows_test_support.h"
 
 namespace {
@@ -24,8 +25,6 @@ namespace {
 
 // Generous: it only keeps a broken run from hanging the test.
 constexpr ULONGLONG kRunTimeoutMs = 60000;
-// The id of a message box's text.
-constexpr int kMessageTextId = 0xFFFF;
 
 struct Box {
     std::string caption;
@@ -193,9 +192,6 @@ private:
 
     std::string Emulator() const { return "\"" + m_recorder + "\" emulator -keyboard Suomi"; }
     std::string Viewer() const { return "\"" + m_recorder + "\" viewer"; }
-    std::string Profile(const std::string& emulator, const std::string& viewer) const {
-        return "[Setup]\r\nKorvo path=" + emulator + "\r\nViewer path=" + viewer + "\r\n";
-    }
     std::string Opening(const std::string& name) const {
         return "\"" + m_exe + "\" \"" + kDocs + "\\" + name + "\"";
     }
@@ -203,7 +199,7 @@ private:
     // A case in which KORVLINK.EXE starts `command` (from the standard profile) on `path`.
     Case Starts(const std::string& name, const std::string& commandLine, const std::string& command,
                 std::vector<std::string> arguments, const std::string& path) const {
-        Case c = NewCase(name, commandLine, Profile(Emulator(), Viewer()));
+        Case c = NewCase(name, commandLine, ProfileText(Emulator(), Viewer()));
         c.started = command + " \"" + path + "\"";
         c.startedArgv = {m_recorder};
         c.startedArgv.insert(c.startedArgv.end(), arguments.begin(), arguments.end());
@@ -219,12 +215,12 @@ private:
     }
     Case Says(const std::string& name, const std::string& commandLine, const std::string& message,
               std::string profile = std::string()) const {
-        Case c = NewCase(name, commandLine, profile.empty() ? Profile(Emulator(), Viewer()) : profile);
+        Case c = NewCase(name, commandLine, profile.empty() ? ProfileText(Emulator(), Viewer()) : profile);
         c.messages = {message};
         return c;
     }
     Case Setup(const std::string& name, const std::string& commandLine) const {
-        Case c = NewCase(name, commandLine, Profile(Emulator(), Viewer()));
+        Case c = NewCase(name, commandLine, ProfileText(Emulator(), Viewer()));
         c.setupMode = true;
         return c;
     }
@@ -240,12 +236,12 @@ private:
                          std::string(kLowerDocs) + "%lonely"),
             StartsEmulator("a directory counts as present", Opening("Folder"), std::string(kLowerDocs) + "folder"),
             Says("neither file", Opening("Missing"), std::string("Cannot find file ") + kLowerDocs + "missing"),
-            Says("emulator command empty", Opening("Report"), "Korvo path is not defined!", Profile("", Viewer())),
-            Says("viewer command empty", Opening("Letter.txt"), "Viewer path is not defined!", Profile(Emulator(), "")),
+            Says("emulator command empty", Opening("Report"), "Korvo path is not defined!", ProfileText("", Viewer())),
+            Says("viewer command empty", Opening("Letter.txt"), "Viewer path is not defined!", ProfileText(Emulator(), "")),
             Says("no profile at all", Opening("Report"), "Korvo path is not defined!", "; nothing set\r\n"),
             Says("a program that does not exist", Opening("Report"),
                  "Could not start C:\\nosuch\\korvo.exe -x \"" + report + "\"",
-                 Profile("C:\\nosuch\\korvo.exe -x", Viewer())),
+                 ProfileText("C:\\nosuch\\korvo.exe -x", Viewer())),
             // How the tail is cut from the command line.
             Setup("program name only", "KORVLINK"),
             Setup("program name and blanks", "KORVLINK   "),
@@ -278,11 +274,11 @@ private:
     // Windows directory's, key by key.
     std::vector<Case> SettingsCases() const {
         const std::string report = std::string(kLowerDocs) + "report";
-        const std::string old = Profile("C:\\nosuch\\old.exe", "C:\\nosuch\\old.exe");
+        const std::string old = ProfileText("C:\\nosuch\\old.exe", "C:\\nosuch\\old.exe");
         std::vector<Case> cases;
         Case installed = StartsEmulator("an existing installation: the Windows directory's file", Opening("Report"), report);
         installed.profile = std::nullopt;
-        installed.windowsProfile = Profile(Emulator(), Viewer());
+        installed.windowsProfile = ProfileText(Emulator(), Viewer());
         cases.push_back(installed);
 
         Case own = StartsEmulator("the user's own file before the Windows directory's", Opening("Report"), report);
@@ -291,24 +287,24 @@ private:
 
         Case missing = StartsEmulator("a key missing from the user's file comes from the next", Opening("Report"), report);
         missing.profile = "[Setup]\r\nViewer path=C:\\nosuch\\v.exe\r\n";
-        missing.windowsProfile = Profile(Emulator(), Viewer());
+        missing.windowsProfile = ProfileText(Emulator(), Viewer());
         cases.push_back(missing);
 
         Case empty = Says("an empty value in the user's file is the user's", Opening("Report"), "Korvo path is not defined!",
-                          Profile("", Viewer()));
-        empty.windowsProfile = Profile(Emulator(), Viewer());
+                          ProfileText("", Viewer()));
+        empty.windowsProfile = ProfileText(Emulator(), Viewer());
         cases.push_back(empty);
 
         Case stored = StartsEmulator("the VirtualStore copy of an earlier 32-bit version before the Windows directory's",
                                      Opening("Report"), report);
         stored.profile = std::nullopt;
-        stored.virtualStoreProfile = Profile(Emulator(), Viewer());
+        stored.virtualStoreProfile = ProfileText(Emulator(), Viewer());
         stored.windowsProfile = old;
         cases.push_back(stored);
 
         // An earlier version saved C:\Éditeur in the ANSI code page; KORVLINK.EXE runs in UTF-8.
         Case ansi = NewCase("an earlier version's file in the ANSI code page", Opening("Report"), std::nullopt);
-        ansi.windowsProfile = Profile(InAnsiCodePage(AccentedProgram()) + " emulator", Viewer());
+        ansi.windowsProfile = ProfileText(InAnsiCodePage(AccentedProgram()) + " emulator", Viewer());
         ansi.started = AccentedProgram() + " emulator \"" + report + "\"";
         ansi.marker = report;
         cases.push_back(ansi);
