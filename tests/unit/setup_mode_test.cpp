@@ -7,7 +7,7 @@
 #include "platform/common/ini_text.h"
 #include "platform/headless/headless_system.h"
 #include "platform/headless/headless_ui.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/setup_rules.h"
 #include "../tables/viewer_list_table.h"
 
