@@ -1,6 +1,7 @@
 # The Windows executable's resources (dialogs with their list data, icon, strings, version), generated
 # from the program's resource data by korvlink_resgen, which must run on the build machine:
-#  - KORVLINK_RESGEN names one that is built already (the Linux test build passes its own);
+#  - KORVLINK_RESGEN names one that is built already (a Linux build passes its own to the
+#    Windows builds of packaging/windows/);
 #  - a native Windows build builds it in the same tree;
 #  - a cross build without KORVLINK_RESGEN builds it first, from this same source tree with the
 #    build machine's own compiler, in <build>/host-tools.

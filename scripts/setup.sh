@@ -1,29 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages korvlink needs, and only those that are missing.
-#   scripts/setup.sh          what building and running korvlink needs
-#   scripts/setup.sh --tests  that, and what the whole test suite needs
-#   scripts/setup.sh --fuzz   that, and clang with its fuzzer and sanitizer runtimes (scripts/fuzz.sh)
-#   scripts/setup.sh --bench  that, and hyperfine, GNU time, Python, Xvfb and Xlib (bench/run.sh)
+#   scripts/setup.sh            what building and running korvlink needs
+#   scripts/setup.sh --windows  that, and MinGW-w64 and nsis, for the Windows download
+#   scripts/setup.sh --tests    that, the Windows download's tools, and what every test needs
+#   scripts/setup.sh --fuzz     that, clang and its fuzzer and sanitizer runtimes (scripts/fuzz.sh)
+#   scripts/setup.sh --bench    that, and hyperfine, GNU time, Python, Xvfb and Xlib (bench/run.sh)
 # Flags combine: scripts/setup.sh --tests --fuzz.
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libgtk-3-dev)
 # The Debian package (cpack): dpkg-shlibdeps finds its dependencies.
 packages+=(dpkg-dev)
+# The Windows download: KORVLINK.EXE cross-built with MinGW-w64, and its installer.
+windows=(mingw-w64 nsis)
 for flag in "$@"; do
   case "$flag" in
+    --windows) packages+=("${windows[@]}") ;;
     --tests)
-      packages+=(libgtest-dev)
+      packages+=(libgtest-dev "${windows[@]}")
       # The desktop registration's end-to-end tests: real openers and the tools they rely on.
       packages+=(libglib2.0-bin xdg-utils desktop-file-utils shared-mime-info file)
-      # KORVLINK.EXE: the MinGW-w64 cross-build, run under Wine on an Xvfb display, its dialogs in
-      # the fonts Windows draws them with (fonts-wine).
-      packages+=(mingw-w64 wine wine64 fonts-wine xvfb xdotool)
+      # KORVLINK.EXE run under Wine on an Xvfb display, its dialogs in the fonts Windows draws
+      # them with (fonts-wine).
+      packages+=(wine wine64 fonts-wine xvfb xdotool)
       # The 32-bit KORVLINK.EXE and the installer (a 32-bit program) run in the same Wine with
       # Debian's wine32, of the i386 architecture.
       packages+=(wine32:i386)
-      # The Windows download's installer.
-      packages+=(nsis)
       # The package judged by Debian's and the software centres' tools, its manual page by both
       # formatters.
       packages+=(lintian appstream mandoc man-db)

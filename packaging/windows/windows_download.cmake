@@ -1,8 +1,9 @@
-# The Windows download, made from the Windows builds of the test build: a zip with each
-# stripped executable beside its help file (x64\, and x86\ when the 32-bit one is built), a
-# README.txt and the licence; and, where makensis is installed, an installer with both
-# executables. Both land in build/packages/. Included by tests/wine/CMakeLists.txt, which builds
-# the executables.
+# The Windows download, made from the Windows builds (CMakeLists.txt): a zip with each stripped
+# executable beside its help file (x64\, and x86\ when the 32-bit one is built), a README.txt
+# and the licence; and, where makensis is installed, an installer with both executables. Both
+# land in build/packages/. The target korvlink_windows_download carries their paths for the
+# tests (KORVLINK_ZIP, KORVLINK_INSTALLER, and KORVLINK_STAGED_EXE64, the stripped 64-bit
+# executable both hold).
 
 set(KORVLINK_PACKAGES_DIR ${PROJECT_BINARY_DIR}/packages)
 set(download_name ${KORVLINK_PROGRAM_NAME}-${PROJECT_VERSION})
@@ -21,22 +22,24 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${texts}/LICENSE.txt @ONLY NEWLINE_
 
 # What users run carries no symbols or debugging information.
 find_program(KORVLINK_MINGW64_STRIP x86_64-w64-mingw32-strip REQUIRED)
-set(x64_files ${KORVLINK_WIN64_DIR}/bin/${download_exe} ${KORVLINK_WIN64_DIR}/bin/${download_help})
+ExternalProject_Get_Property(korvlink_windows_x64_build BINARY_DIR)
+set(x64_files ${BINARY_DIR}/bin/${download_exe} ${BINARY_DIR}/bin/${download_help})
 set(copy_commands
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/x64
   COMMAND ${CMAKE_COMMAND} -E copy ${x64_files} ${stage}/x64
   COMMAND ${KORVLINK_MINGW64_STRIP} --strip-all ${stage}/x64/${download_exe}
   COMMAND ${CMAKE_COMMAND} -E copy ${texts}/README.txt ${texts}/LICENSE.txt ${stage})
-set(inputs korvlink_win64 ${x64_files} ${texts}/README.txt ${texts}/LICENSE.txt)
+set(inputs korvlink_windows_x64_build ${x64_files} ${texts}/README.txt ${texts}/LICENSE.txt)
 set(installer_exe32 "")
-if(TARGET korvlink_win32)
+if(TARGET korvlink_windows_x86_build)
   find_program(KORVLINK_MINGW32_STRIP i686-w64-mingw32-strip REQUIRED)
-  set(x86_files ${PROJECT_BINARY_DIR}/win32/bin/${download_exe} ${PROJECT_BINARY_DIR}/win32/bin/${download_help})
+  ExternalProject_Get_Property(korvlink_windows_x86_build BINARY_DIR)
+  set(x86_files ${BINARY_DIR}/bin/${download_exe} ${BINARY_DIR}/bin/${download_help})
   list(APPEND copy_commands
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/x86
     COMMAND ${CMAKE_COMMAND} -E copy ${x86_files} ${stage}/x86
     COMMAND ${KORVLINK_MINGW32_STRIP} --strip-all ${stage}/x86/${download_exe})
-  list(APPEND inputs korvlink_win32 ${x86_files})
+  list(APPEND inputs korvlink_windows_x86_build ${x86_files})
   set(installer_exe32 -DEXE32=${stage}/x86/${download_exe})
 endif()
 
@@ -54,7 +57,7 @@ if(KORVLINK_MAKENSIS)
             -DREADME=${stage}/README.txt -DLICENSE=${stage}/LICENSE.txt
             -DOUTFILE=${KORVLINK_WINDOWS_SETUP} ${CMAKE_CURRENT_LIST_DIR}/korvlink.nsi)
 else()
-  message(STATUS "Windows installer skipped: makensis not found (scripts/setup.sh --tests installs nsis)")
+  message(STATUS "Windows installer skipped: makensis not found (scripts/setup.sh --windows installs nsis)")
 endif()
 
 # Packed again only when an executable, a help file, a text or the installer's script changed:
@@ -70,4 +73,9 @@ add_custom_command(OUTPUT ${outputs}
   DEPENDS ${inputs}
   COMMENT "Packing the Windows download"
   VERBATIM)
-add_custom_target(korvlink_windows_download ALL DEPENDS ${outputs})
+add_custom_target(korvlink_windows_download DEPENDS ${outputs})
+set_target_properties(korvlink_windows_download PROPERTIES KORVLINK_ZIP ${KORVLINK_WINDOWS_ZIP}
+                      KORVLINK_STAGED_EXE64 ${stage}/x64/${download_exe})
+if(KORVLINK_MAKENSIS)
+  set_target_properties(korvlink_windows_download PROPERTIES KORVLINK_INSTALLER ${KORVLINK_WINDOWS_SETUP})
+endif()

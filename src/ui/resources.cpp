@@ -5,7 +5,7 @@
 #include "config/settings.h"
 #include "platform/install_layout.h"
 #include "platform/win_constants.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 
 namespace {
 

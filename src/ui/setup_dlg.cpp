@@ -1,7 +1,7 @@
 #include "ui/setup_dlg.h"
 
 #include "ui/about_dlg.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/resources.h"
 #include "ui/setup_rules.h"
 

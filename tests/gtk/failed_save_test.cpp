@@ -26,7 +26,7 @@
 #include "support/gtk_test_driver.h"
 #include "app/launcher_app.h"
 #include "platform/posix/services/posix_lazy_ui.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 
 namespace {
 

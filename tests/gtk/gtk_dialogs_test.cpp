@@ -22,7 +22,7 @@
 #include "app/launcher_app.h"
 #include "config/shell_registration.h"
 #include "platform/posix/services/posix_lazy_ui.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/resources.h"
 #include "ui/setup_rules.h"
 

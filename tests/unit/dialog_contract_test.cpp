@@ -7,7 +7,7 @@
 #include "../tables/dialog_enter_table.h"
 #include "platform/framework/framework.h"
 #include "platform/headless/headless_ui.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/resources.h"
 
 namespace {

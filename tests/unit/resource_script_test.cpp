@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/resources.h"
 
 namespace {

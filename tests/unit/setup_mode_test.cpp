@@ -6,7 +6,7 @@
 #include "app/launcher_app.h"
 #include "platform/common/ini_text.h"
 #include "platform/headless/headless_ui.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/setup_rules.h"
 #include "../support/headless_system_fixture.h"
 #include "../tables/viewer_list_table.h"

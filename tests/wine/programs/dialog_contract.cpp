@@ -13,7 +13,7 @@
 #include "platform/win32/win32_ui.h"
 #include "support/dialog_host_contract.h"
 #include "tables/dialog_enter_table.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/resources.h"
 #include "windows_test_support.h"
 

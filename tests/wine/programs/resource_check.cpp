@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/resources.h"
 #include "windows_test_support.h"
 

@@ -18,7 +18,7 @@
 
 #include "platform/common/help_file.h"
 #include "platform/win_constants.h"
-#include "ui/resource.h"
+#include "ui/resource_ids.h"
 #include "ui/setup_rules.h"
 #include "app/failed_saves.h"
 #include "screenshot.h"
