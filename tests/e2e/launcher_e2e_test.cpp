@@ -392,6 +392,24 @@ TEST_F(LauncherE2E, DocumentsNamedLikeOptionsOpen) {
     }
 }
 
+// A relative name that begins with a blank or a double quote names that file, not the file the
+// tail rules would make of it by dropping those bytes; opened and in a dry run alike.
+TEST_F(LauncherE2E, ARelativeNameBeginningWithABlankOrAQuoteOpensThatFile) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    for (const char* name : {" report", "report", "\"start", "start"}) Touch(name);
+    for (const std::string name : {" report", "\"start"}) {
+        SCOPED_TRACE(name);
+        const std::string opened = "./" + name;
+        std::filesystem::remove(recorded);
+        EXPECT_EQ(Korvlink({name}, Docs("")).errors, "");
+        EXPECT_EQ(Recorded(), (std::vector<std::string>{"viewer", opened, "marker=" + Docs(name)}));
+        const ProcessResult dry = Korvlink({"--dry-run", name}, Docs(""));
+        EXPECT_EQ(dry.exitCode, 0);
+        EXPECT_EQ(dry.output.substr(0, dry.output.find("Resource fork")),
+                  "Document: " + opened + "\nData file: " + opened + " (present)\n");
+    }
+}
+
 // --dry-run tells which rule applies and what would start, by the same rules and settings as
 // opening the document, and changes nothing: nothing starts, no file is written, not even the
 // record of recent starts.

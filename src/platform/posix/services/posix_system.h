@@ -80,5 +80,6 @@ std::optional<std::string> FindProgram(const std::string& name, ProgramPlaces pl
 
 // argv[0] and every argument, each wrapped in double quotes, one blank between: the tail is
 // then cut by the Windows rule and a file manager's one argument arrives quoted, as the Windows
-// shell passes it. Quotes inside argv[0] are left out, as they would end its quoting early.
+// shell passes it. Quotes inside argv[0] are left out, as they would end its quoting early; the
+// other arguments are each one file's name (DocumentArgument).
 std::string ComposeCommandLine(const std::vector<std::string>& argv);
