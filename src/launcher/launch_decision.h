@@ -27,5 +27,8 @@ struct LaunchDecision {
 LaunchDecision DecideLaunch(const DocumentPaths& paths, bool dataPresent, bool companionPresent,
                             const std::string& emulatorCommand, const std::string& viewerCommand);
 
-// The message for a document that the program korvlink started handed back to it.
-std::string HandedBackMessage(const std::string& document);
+// Refusing the start of `command` on `document`, which the program korvlink started for it
+// handed back: the message names that program, the command's first word (up to a blank or tab
+// outside double quotes, the quotes left out, as Windows reads a program name), or the whole
+// command when that is empty.
+LaunchDecision HandedBack(const std::string& document, const std::string& command);

@@ -12,14 +12,14 @@
 struct LaunchPlan {
     DocumentPaths paths;
     // The document came back from a program korvlink started for it: a loop, refused with the
-    // handed-back message. The two files are then not looked for.
+    // handed-back message instead of the start that was decided.
     bool handedBack = false;
     bool dataPresent = false;
     bool companionPresent = false;
     LaunchDecision decision;
 };
 
-// The tail becomes the document (lower-cased where file names ignore case), the loop guard is
-// asked, then both paths are probed and the command chosen, as DecideLaunch says.
+// The tail becomes the document (lower-cased where file names ignore case), both paths are
+// probed and the command chosen, as DecideLaunch says; a start is then put to the loop guard.
 LaunchPlan PlanLaunch(System& system, const std::string& tail, const std::string& emulatorCommand,
                       const std::string& viewerCommand);

@@ -60,6 +60,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }  // namespace
 
 int PosixSystem::StartProgram(const std::string& command, const std::string& document) {
+    // Locked by IsHandedBack; closed, so let go, on every way out of here.
+    const UniqueFd record = std::move(m_startRecord);
     std::vector<std::string> argv = SplitCommandLine(command);
     if (argv.empty() || argv[0].empty()) return kStartFileNotFound;
     argv.push_back(document);
@@ -75,7 +77,7 @@ int PosixSystem::StartProgram(const std::string& command, const std::string& doc
                                    Pointers(argv).data(), Pointers(environment).data());
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return StartFailure(error);
-    RecordStart(marker);
+    if (record.Valid()) RecordStart(record.Get(), marker);
     return kStartedMinimum + 1;
 }
 
