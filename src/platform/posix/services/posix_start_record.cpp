@@ -97,11 +97,13 @@ bool PosixSystem::IsHandedBack(const std::string& document) const {
     const char* marker = std::getenv(kOpenedDocumentVariable);
     if (marker != nullptr && Canonical(document) == marker) return true;
     if (m_dryRun) return DryRunStartRefused(Canonical(document));
-    // Held locked until StartProgram has added this start or found that it cannot start.
+    // The path is resolved before the lock is taken, which is held for as short a time as can be:
+    // until StartProgram has added this start or found that it cannot start.
+    const std::uint64_t id = DocumentId(Canonical(document));
     m_startRecord = LockedRecord();
     if (!m_startRecord.Valid()) return false;
     const std::int64_t now = Now();
-    const bool refused = StartRefused(ReadRecord(m_startRecord.Get(), now), DocumentId(Canonical(document)), now);
+    const bool refused = StartRefused(ReadRecord(m_startRecord.Get(), now), id, now);
     // Let go before the message is shown, which may stay for minutes.
     if (refused) m_startRecord.Reset();
     return refused;
