@@ -14,6 +14,7 @@
 #include "launcher/document_names.h"
 #include "platform/framework/startup_rules.h"
 #include "platform/path_split.h"
+#include "platform/posix/rules/posix_command_line_options.h"
 #include "platform/posix/services/posix_system.h"
 
 namespace {
@@ -91,12 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string line = rest;
     if (data[0] & 4) {
-        // A file manager's one argument: it must arrive as the document, whatever its bytes,
-        // unless it starts with a blank or quote (the Windows rule drops those too).
+        // A file manager's one argument: it must arrive as the document naming that one file,
+        // whatever its bytes (a leading blank or quote behind "./", which the Windows rule
+        // would drop).
         const std::string argument = rest.substr(0, rest.find('\0'));
         line = ComposeCommandLine({"/usr/bin/korvlink", argument});
-        if (isLead == NoLeadBytes && !argument.empty() && argument[0] != ' ' && argument[0] != '"') {
-            FUZZ_CHECK(DocumentFromTail(CutCommandLineTail(line, isLead)) == argument);
+        if (isLead == NoLeadBytes) {
+            FUZZ_CHECK(DocumentFromTail(CutCommandLineTail(line, isLead)) == DocumentArgument(argument));
         }
     }
 

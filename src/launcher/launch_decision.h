@@ -37,6 +37,8 @@ struct LaunchDecision {
 LaunchDecision DecideLaunch(const DocumentPaths& paths, bool dataPresent, bool companionPresent,
                             const std::string& emulatorCommand, const std::string& viewerCommand);
 
-// A document that the program korvlink started handed back to it: nothing starts, and the
-// message says why.
-LaunchDecision RefuseHandedBack(const std::string& document);
+// Refusing the start of `command` on `document`, which the program korvlink started for it
+// handed back: the message names that program, the command's first word (up to a blank or tab
+// outside double quotes, the quotes left out, as Windows reads a program name), or the whole
+// command when that is empty.
+LaunchDecision HandedBack(const std::string& document, const std::string& command);

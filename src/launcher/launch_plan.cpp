@@ -7,12 +7,13 @@ LaunchPlan PlanLaunch(System& system, const std::string& tail, const std::string
     if (system.FileNamesIgnoreCase()) document = LowerCaseAscii(document, system.LeadBytes());
     LaunchPlan plan;
     plan.paths = ComposeDocumentPaths(document, system.Style(), system.LeadBytes());
-    if (system.IsHandedBack(plan.paths.document)) {
-        plan.decision = RefuseHandedBack(plan.paths.document);
-        return plan;
-    }
     plan.dataPresent = system.PathIsPresent(plan.paths.data);
     plan.companionPresent = system.PathIsPresent(plan.paths.companion);
     plan.decision = DecideLaunch(plan.paths, plan.dataPresent, plan.companionPresent, emulatorCommand, viewerCommand);
+    // Only a start can loop. The guard is asked last, right before the start: a platform that
+    // counts starts keeps its count locked from the check until the start is recorded.
+    if (plan.decision.action == LaunchDecision::Action::kStart && system.IsHandedBack(plan.paths.document)) {
+        plan.decision = HandedBack(plan.paths.document, plan.decision.command);
+    }
     return plan;
 }

@@ -11,14 +11,14 @@
 
 struct LaunchPlan {
     DocumentPaths paths;
-    // Both false when the document came back from a program korvlink started for it (the
-    // decision's rule is then kHandedBack): the two files are not looked for.
+    // Both looked for before the guard is asked: a loop is only refused where a start was decided
+    // (the decision's rule is then kHandedBack).
     bool dataPresent = false;
     bool companionPresent = false;
     LaunchDecision decision;
 };
 
-// The tail becomes the document (lower-cased where file names ignore case), the loop guard is
-// asked, then both paths are probed and the command chosen, as DecideLaunch says.
+// The tail becomes the document (lower-cased where file names ignore case), both paths are
+// probed and the command chosen, as DecideLaunch says; a start is then put to the loop guard.
 LaunchPlan PlanLaunch(System& system, const std::string& tail, const std::string& emulatorCommand,
                       const std::string& viewerCommand);

@@ -24,7 +24,7 @@ LaunchReport ReportLaunch(const LaunchPlan& plan, System& system) {
     LaunchReport report;
     std::string& text = report.text;
     text = "Document: " + plan.paths.document + "\n";
-    // A document handed back is refused before either file is looked for.
+    // A loop is told by its rule alone: which files exist decided only the start it refused.
     if (decision.rule != LaunchRule::kHandedBack) {
         text += "Data file: " + plan.paths.data + Presence(plan.dataPresent) + "\n";
         text += "Resource fork: " + plan.paths.companion + Presence(plan.companionPresent) + "\n";

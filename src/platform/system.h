@@ -94,6 +94,8 @@ public:
     // korvlink started on `document` itself: opening it again would loop. Where the platform
     // keeps a record of recent starts (Linux, under $XDG_RUNTIME_DIR), also when `document` was
     // started too often in a row: a loop through a program that lost the environment's marker.
+    // Asked only when a program is about to start; after false, StartProgram is called at once
+    // (the record stays locked in between, so that concurrent starts are counted).
     virtual bool IsHandedBack(const std::string& document) const = 0;
 
     // --- Shell registration ----------------------------------------------------------------

@@ -1,7 +1,9 @@
 // The real build/bin/korvlink in launcher mode: a temporary HOME and XDG_CONFIG_HOME, no display
 // (messages arrive on standard error), and a recorder program as emulator and viewer.
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,8 +237,9 @@ TEST_F(LauncherE2E, ClosedStandardStreamsAreOpenedOnDevNull) {
 }
 
 // korvlink's second guard against loops, which needs nothing of the environment to reach the
-// next korvlink: a document started four times in a row within seconds is refused the fifth
-// time. The record lives under XDG_RUNTIME_DIR; without one there is no such guard.
+// next korvlink: a document started four times in a row, each within a second of the one
+// before, is refused the fifth time, with a message that names the program started. The record
+// lives under XDG_RUNTIME_DIR; without one there is no such guard.
 TEST_F(LauncherE2E, TheFifthStartInARowOfADocumentIsRefused) {
     Commands(Recorder("emulator"), Recorder("viewer"));
     Touch("letter");
@@ -252,7 +255,9 @@ TEST_F(LauncherE2E, TheFifthStartInARowOfADocumentIsRefused) {
     std::filesystem::remove(recorded);
     const ProcessResult refused = Korvlink({Docs("letter")}, "", runtime);
     EXPECT_EQ(refused.exitCode, 0);
-    EXPECT_NE(refused.errors.find(Docs("letter") + " handed it back"), std::string::npos) << refused.errors;
+    EXPECT_EQ(refused.errors, "korvlink: The program " RECORDER_BINARY " started for " + Docs("letter") +
+                                  " handed it back, and opening it again would start it again and again. Choose "
+                                  "another viewer in the setup dialog.\n");
     EXPECT_TRUE(NothingStarted());
 
     // Another document starts, and so does this one where the runtime folder is missing (korvlink
@@ -297,14 +302,22 @@ TEST_F(LauncherE2E, ALoopThatLosesTheMarkerStopsAfterFourStarts) {
 }
 
 // The record is kept by the rules of every file korvlink writes: what was planted in its place is
-// neither written nor waited for, and the document still opens.
+// neither written nor waited for, and the document still opens. So it does, after seconds, when
+// the record's lock is not let go (a korvlink stopped while it holds it).
 TEST_F(LauncherE2E, APlantedRecordOfStartsIsLeftAlone) {
     Commands(Recorder("emulator"), Recorder("viewer"));
     Touch("letter");
     const std::string folder = home / "run/korvlink", record = folder + "/recent-starts";
     std::filesystem::create_directories(folder);
+    int held = -1;
     std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"a FIFO", [&] { mkfifo(record.c_str(), 0600); }},
+        {"a record whose lock is held",
+         [&] {
+             std::ofstream(record) << "";
+             held = open(record.c_str(), O_RDWR | O_CLOEXEC);
+             ASSERT_EQ(flock(held, LOCK_EX), 0);
+         }},
     };
     if (geteuid() == 0) {
         cases.emplace_back("another user's link to a file of the user's", [&] {
@@ -323,6 +336,8 @@ TEST_F(LauncherE2E, APlantedRecordOfStartsIsLeftAlone) {
         EXPECT_EQ(Korvlink({Docs("letter")}, "", {"XDG_RUNTIME_DIR=" + (home / "run")}).errors, "");
         EXPECT_EQ(Recorded().at(1), Docs("letter"));
         EXPECT_EQ(std::filesystem::symlink_status(record).type(), planted);
+        if (held >= 0) close(held);
+        held = -1;
     }
     if (geteuid() == 0) {
         EXPECT_EQ(ReadFileText(home / "mine"), "kept");
@@ -392,6 +407,24 @@ TEST_F(LauncherE2E, DocumentsNamedLikeOptionsOpen) {
     }
 }
 
+// A relative name that begins with a blank or a double quote names that file, not the file the
+// tail rules would make of it by dropping those bytes; opened and in a dry run alike.
+TEST_F(LauncherE2E, ARelativeNameBeginningWithABlankOrAQuoteOpensThatFile) {
+    Commands(Recorder("emulator"), Recorder("viewer"));
+    for (const char* name : {" report", "report", "\"start", "start"}) Touch(name);
+    for (const std::string name : {" report", "\"start"}) {
+        SCOPED_TRACE(name);
+        const std::string opened = "./" + name;
+        std::filesystem::remove(recorded);
+        EXPECT_EQ(Korvlink({name}, Docs("")).errors, "");
+        EXPECT_EQ(Recorded(), (std::vector<std::string>{"viewer", opened, "marker=" + Docs(name)}));
+        const ProcessResult dry = Korvlink({"--dry-run", name}, Docs(""));
+        EXPECT_EQ(dry.exitCode, 0);
+        EXPECT_EQ(dry.output.substr(0, dry.output.find("Resource fork")),
+                  "Document: " + opened + "\nData file: " + opened + " (present)\n");
+    }
+}
+
 // --dry-run tells which rule applies and what would start, by the same rules and settings as
 // opening the document, and changes nothing: nothing starts, no file is written, not even the
 // record of recent starts.
@@ -434,7 +467,8 @@ TEST_F(LauncherE2E, ADryRunTellsWhatWouldHappenAndChangesNothing) {
              "\"\nNo program 'no-such-program' is found on PATH, or it may not be executed.\n"},
         {"handed back", Recorder("emulator"), Recorder("viewer"), one, {"KORVLINK_OPENED_DOCUMENT=" + one}, 1,
          "Document: " + one + "\nRule: a loop: the program korvlink started for this document handed it back, "
-             "or it was started too often in a row\nNothing would start: The program started for " + one +
+             "or it was started too often in a row\nNothing would start: The program " RECORDER_BINARY " started for " +
+             one +
              " handed it back, and opening it again would start it again and again. Choose another viewer in "
              "the setup dialog.\n"},
     };

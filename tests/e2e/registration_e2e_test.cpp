@@ -332,6 +332,46 @@ TEST_F(RegistrationE2E, UnregisterNamesWhatItCouldNotUndo) {
     EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), kExistingList);
 }
 
+// --unregister undoes Install where Install wrote: through the user's own link to a file of
+// theirs, which gets its bytes back and stays where it is, the link with it; a file that held
+// nothing but what Install wrote, and that Install made, is removed. Each is said as it was done.
+TEST_F(RegistrationE2E, UnregisterUndoesWhereInstallWroteThroughTheUsersLink) {
+    const std::string registry = root / "config/korvlink/registry.reg";
+    const std::string dotfile = root / "dotfiles/registry.reg";
+    const struct {
+        const char* name;
+        bool link;
+        std::string said;
+    } cases[] = {
+        {"a file Install made", false, "\n  removed " + registry + ", which held only what Install wrote\n"},
+        {"the user's link to an empty file", true,
+         "\n  removed korvlink's open command from " + registry +
+             " (a symbolic link: the file it leads to is kept, now empty)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.link) {
+            fs::create_directories(root / "dotfiles");
+            WriteFileText(dotfile, "");
+            fs::create_symlink(dotfile, registry);
+        }
+        Register(KORVLINK_BINARY);
+        ASSERT_NE(ReadFileTextOrMissing(registry).find("korvlink"), std::string::npos);
+        const ProcessResult undone = Unregister();
+        EXPECT_EQ(undone.exitCode, 0) << undone.output;
+        EXPECT_NE(undone.output.find(c.said), std::string::npos) << undone.output;
+        if (c.link) {
+            ASSERT_TRUE(fs::is_symlink(registry));
+            EXPECT_EQ(fs::read_symlink(registry), dotfile);
+            EXPECT_TRUE(fs::is_regular_file(dotfile));
+            EXPECT_EQ(ReadFileTextOrMissing(dotfile), "");
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(registry)));
+        }
+        EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), kExistingList);
+    }
+}
+
 // A document of that name is opened, never taken for the option: the registration stays.
 TEST_F(RegistrationE2E, ADocumentNamedLikeTheOptionIsOpened) {
     Register(KORVLINK_BINARY);

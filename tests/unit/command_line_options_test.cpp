@@ -4,6 +4,10 @@
 
 #include <set>
 
+#include "launcher/document_names.h"
+#include "platform/framework/startup_rules.h"
+#include "platform/posix/services/posix_system.h"
+
 namespace {
 
 TEST(CommandLineOptions, AnOptionCountsOnlyWhereNoFileHasItsName) {
@@ -62,6 +66,33 @@ TEST(CommandLineOptions, OnlyANameThatWouldBeAnOptionIsLookedUp) {
     EXPECT_TRUE(asked.empty());
     ParseCommandLineOptions({"--version"}, exists);
     EXPECT_EQ(asked, std::vector<std::string>{"--version"});
+}
+
+// Each argument is one file's name, exactly: the document launcher mode sees once the command
+// line composed from argv has been cut by the tail rules, which drop a tail's leading blanks and
+// quotes.
+TEST(CommandLineOptions, ADocumentArgumentNamesOneFileExactly) {
+    const struct {
+        std::string argument, document;
+    } rows[] = {
+        {"report", "report"},
+        {" report", "./ report"},
+        {"\"start", "./\"start"},
+        {"  ", "./  "},
+        {"\"", "./\""},
+        {"\" report \"", "./\" report \""},
+        {"", ""},
+        {"/home/me/ report", "/home/me/ report"},
+        {"docs/ report", "docs/ report"},
+        {"\treport", "\treport"},
+        {"report\"", "report\""},
+        {"%report", "%report"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("[" + row.argument + "]");
+        const std::string line = ComposeCommandLine({"/usr/bin/korvlink", row.argument});
+        EXPECT_EQ(DocumentFromTail(CutCommandLineTail(line, NoLeadBytes)), row.document);
+    }
 }
 
 }  // namespace

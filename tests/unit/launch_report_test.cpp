@@ -62,9 +62,9 @@ TEST_F(DryRunTest, TellsTheRuleAndWhatWouldStart) {
              "Command: less\nWould start /usr/bin/less with these arguments:\n'less' \\\n'" + kFork + "'\n"},
         {"neither file", kCommands, {}, "", 1,
          Head(missing, missing) + "Rule: neither file exists\nNothing would start: Cannot find file " + kData + "\n"},
-        {"handed back: the files are not looked for", kCommands, {kData}, kData, 1,
+        {"handed back: the start decided is refused", kCommands, {kData}, kData, 1,
          "Document: " + kData + "\nRule: a loop: the program korvlink started for this document handed it back, "
-             "or it was started too often in a row\nNothing would start: The program started for " + kData +
+             "or it was started too often in a row\nNothing would start: The program less started for " + kData +
              " handed it back, and opening it again would start it again and again. Choose another viewer in "
              "the setup dialog.\n"},
         {"program not found on PATH", "[Setup]\nViewer path=nano -v\n", {kData}, "", 1,

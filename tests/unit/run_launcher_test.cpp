@@ -94,14 +94,28 @@ TEST_F(RunLauncherTest, LinuxPathsAreNotLowerCased) {
     EXPECT_EQ(system.events.back(), "start view | /home/ann/Mac/%Report");
 }
 
+// The message names the program that was started, by the command's first word.
 TEST_F(RunLauncherTest, ADocumentHandedBackStartsNothing) {
-    SetProfile("[Setup]\nViewer path=xdg-open\n");
-    system.presentPaths = {"c:\\mac\\report"};
-    system.handedBackDocument = "c:\\mac\\report";
-    Run("KORVLINK \"c:\\mac\\report\"");
-    for (const std::string& event : system.events) EXPECT_EQ(event.rfind("start", 0), std::string::npos);
-    ASSERT_EQ(ui.messageBoxes.size(), 1u);
-    EXPECT_NE(ui.messageBoxes[0].text.find("c:\\mac\\report"), std::string::npos);
+    const std::pair<std::string, std::string> commands[] = {
+        {"xdg-open", "xdg-open"},
+        {"\"C:\\Program Files\\View It\\view.exe\" /r", "C:\\Program Files\\View It\\view.exe"},
+        {"view.exe\t\"two words\"", "view.exe"},
+    };
+    for (const auto& [command, program] : commands) {
+        SCOPED_TRACE(command);
+        system.events.clear();
+        ui.messageBoxes.clear();
+        SetProfile("[Setup]\nViewer path=" + command + "\n");
+        system.presentPaths = {"c:\\mac\\report"};
+        system.handedBackDocument = "c:\\mac\\report";
+        Run("KORVLINK \"c:\\mac\\report\"");
+        for (const std::string& event : system.events) EXPECT_EQ(event.rfind("start", 0), std::string::npos);
+        ASSERT_EQ(ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(ui.messageBoxes[0].text,
+                  "The program " + program +
+                      " started for c:\\mac\\report handed it back, and opening it again would start it again and "
+                      "again. Choose another viewer in the setup dialog.");
+    }
 }
 
 }  // namespace

@@ -90,6 +90,37 @@ TEST_F(ShellRegistration, AddsTheMimeTypeForTheUserWhenTheSystemDoesNotHaveIt) {
     unsetenv("XDG_DATA_DIRS");
 }
 
+// The user's copy of the type is Install's when it carries Install's mark, and is then brought
+// up to date; any other file there is someone else's: kept as it is, and named with the reason,
+// while the rest of the registration is written all the same.
+TEST_F(ShellRegistration, AMimeTypeFileInstallDidNotWriteIsKeptAndNamed) {
+    setenv("XDG_DATA_DIRS", "/usr/share", 1);
+    const std::string package = dataHome + "/mime/packages/korvlink.xml";
+    std::filesystem::create_directories(dataHome + "/mime/packages");
+    const std::string foreign = "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/"
+                                "shared-mime-info\"/>\n";
+    const struct {
+        const char* name;
+        std::string before, after;
+        std::vector<WriteFailure> failures;
+    } cases[] = {
+        {"Install's own, from an older Install", UserMimePackageText() + "<!-- older -->\n", UserMimePackageText(), {}},
+        {"someone else's", foreign, foreign, {{package, kKeptNotInstalls}}},
+        {"the package's own text, without the mark", kMimePackageText, kMimePackageText,
+         {{package, kKeptNotInstalls}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(root / "config/mimeapps.list");
+        std::ofstream(package, std::ios::binary | std::ios::trunc) << c.before;
+        EXPECT_EQ(Register("/usr/bin/korvlink").failures, c.failures);
+        EXPECT_EQ(ReadFileTextOrMissing(package), c.after);
+        EXPECT_NE(Entry(), "<missing>");
+        EXPECT_NE(MimeApps().find("application/x-korvo-resource-fork=korvlink-open.desktop;"), std::string::npos);
+    }
+    unsetenv("XDG_DATA_DIRS");
+}
+
 TEST_F(ShellRegistration, AnExecutableNotEveryOpenerCanStartIsNamedThroughALink) {
     for (const std::string executable : {"/opt/my apps/korvlink", "/opt/50%/korvlink"}) {
         SCOPED_TRACE(executable);

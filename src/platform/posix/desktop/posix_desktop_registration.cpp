@@ -19,13 +19,20 @@ namespace {
 // The resource forks' type, for this user when the system does not know it already: from a
 // build tree, or a copy installed under ~/.local (whose own file, when it lies where the user's
 // would go, is left as it is). The database is rebuilt either way, as nobody else does that
-// for the user's folder.
+// for the user's folder. Any other file there that lacks Install's mark is someone else's, which
+// Install keeps and names, as it names a file it cannot write.
 WriteResult AddMimeType(const std::string& executable) {
     if (MimeTypeInstalledForSystem(executable)) return WriteResult();
     const std::string package = UserMimePackagePath();
     if (!SameExistingFile(package, InstalledMimePackagePath(executable))) {
-        WriteResult written =
-            UpdateFileAtomically(package, [](std::string_view) { return UserMimePackageText(); });
+        const FileRead existing = ReadRegularFile(package);
+        if (existing.outcome == FileRead::Outcome::kRead && !IsUserMimePackage(existing.bytes)) {
+            return WriteFailed(package, kKeptNotInstalls);
+        }
+        // Looked at again under the writer's lock: one that came in between is kept too.
+        WriteResult written = UpdateFileAtomically(package, [](std::string_view old) {
+            return old.empty() || IsUserMimePackage(old) ? UserMimePackageText() : std::string(old);
+        });
         if (!written.Written()) return written;
     }
     return RefreshUserMimeDatabase();

@@ -25,7 +25,9 @@ struct Undoing {
 };
 
 // Edits the file `path` by `edit`, when it is there: a missing file has nothing to undo (and is
-// not created empty). Says `what` when the edit changed it; an edit to nothing removes the file.
+// not created empty). Says `what` when the edit changed it. An edit to nothing removes the file,
+// which then held only what Install wrote; but where `path` is the user's link, Install wrote
+// through it to the file it leads to, and that file is what is edited, and kept.
 void EditExisting(Undoing& undoing, const std::string& path, const std::function<std::string(std::string_view)>& edit,
                   const std::string& what) {
     const FileRead file = ReadRegularFile(path);
@@ -36,14 +38,24 @@ void EditExisting(Undoing& undoing, const std::string& path, const std::function
     }
     const std::string edited = edit(file.bytes);
     if (edited == file.bytes) return;
-    WriteResult written;
+    bool link = false;
     if (edited.empty()) {
-        written = RemoveFile(path);
-    } else {
-        // Edited again under the writer's lock, on what the file holds then.
-        written = UpdateFileAtomically(path, edit);
+        bool removed = false;
+        const WriteResult result = RemoveRegularFile(path, &removed, &link);
+        if (removed) undoing.done.push_back("removed " + path + ", which held only what Install wrote");
+        undoing.failed.Add(result);
+        if (!link) return;
     }
-    if (written.Written()) undoing.done.push_back(what);
+    // Edited again under the writer's lock, on what the file holds then.
+    bool emptied = false;
+    const WriteResult written = UpdateFileAtomically(path, [&](std::string_view old) {
+        std::string text = edit(old);
+        emptied = text.empty();
+        return text;
+    });
+    if (written.Written()) {
+        undoing.done.push_back(what + (link && emptied ? " (a symbolic link: the file it leads to is kept, now empty)" : ""));
+    }
     undoing.failed.Add(written);
 }
 

@@ -13,6 +13,9 @@
 // that carries it, and leaves one the package (or `cmake --install`) put there.
 std::string UserMimePackageText();
 bool IsUserMimePackage(std::string_view file);
+// Why Install did not write the user's copy of the type: a file without the mark is someone
+// else's (the user's own, another program's), which Install never replaces.
+inline constexpr char kKeptNotInstalls[] = "Not written by korvlink's Install, so it was kept as it is";
 
 // The folders of $XDG_DATA_DIRS (`value`; null when unset), in order: "/usr/local/share" and
 // "/usr/share" when it is unset or empty. Relative entries are ignored, as the variable's rules

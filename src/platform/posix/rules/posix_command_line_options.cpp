@@ -43,6 +43,11 @@ PosixCommandLine ParseCommandLineOptions(const std::vector<std::string>& argumen
     return open;
 }
 
+std::string DocumentArgument(const std::string& argument) {
+    if (argument.empty() || (argument[0] != ' ' && argument[0] != '"')) return argument;
+    return "./" + argument;
+}
+
 std::string UsageText(const std::string& programName) {
     const std::string& p = programName;
     return "Usage: " + p + " [FILE]\n"

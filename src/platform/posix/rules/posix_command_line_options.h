@@ -34,6 +34,12 @@ struct PosixCommandLine {
 PosixCommandLine ParseCommandLineOptions(const std::vector<std::string>& arguments,
                                          const std::function<bool(const std::string&)>& fileExists);
 
+// An argument as the composed command line carries it, so that it names one file exactly: the
+// tail rules drop a tail's leading blanks and double quotes (Windows' own, kept for Windows), so
+// a relative name that begins with one gets "./" in front. Every other argument, and an empty
+// one, stays as it is (relative names stay relative).
+std::string DocumentArgument(const std::string& argument);
+
 // What `korvlink --help` prints, for the program called `programName`.
 std::string UsageText(const std::string& programName);
 

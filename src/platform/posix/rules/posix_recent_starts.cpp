@@ -35,6 +35,10 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return fields;
 }
 
+// Far above both rows' lengths: a count only grows to it, so a loop that runs for days cannot
+// make it wrap.
+constexpr unsigned kCountLimit = 1000;
+
 bool RowRuns(const RecentStart& start, std::int64_t now) {
     return start.lastStart <= now && now - start.lastStart < kStartRowGap;
 }
@@ -56,12 +60,18 @@ std::vector<RecentStart> ParseRecentStarts(std::string_view text, std::int64_t n
         const std::size_t end = std::min(text.find('\n'), text.size());
         const std::vector<std::string_view> fields = Fields(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (fields.size() != 3) continue;
+        if (fields.size() != 4) continue;
         const auto document = ParseNumber(fields[0], 16);
         const auto lastStart = ParseNumber(fields[1], 10);
         const auto count = ParseNumber(fields[2], 10);
-        if (!document || !lastStart || !count || *lastStart > INT64_MAX || *count == 0 || *count > 1000) continue;
-        const RecentStart start{*document, static_cast<std::int64_t>(*lastStart), static_cast<unsigned>(*count)};
+        const auto quickCount = ParseNumber(fields[3], 10);
+        // A quick start is a start too: the quick row is never the longer one.
+        if (!document || !lastStart || !count || !quickCount || *lastStart > INT64_MAX || *quickCount == 0 ||
+            *quickCount > *count || *count > kCountLimit) {
+            continue;
+        }
+        const RecentStart start{*document, static_cast<std::int64_t>(*lastStart), static_cast<unsigned>(*count),
+                                static_cast<unsigned>(*quickCount)};
         const bool known = std::any_of(starts.begin(), starts.end(),
                                        [&](const RecentStart& other) { return other.document == start.document; });
         if (RowRuns(start, now) && !known) starts.push_back(start);
@@ -80,6 +90,8 @@ std::string FormatRecentStarts(const std::vector<RecentStart>& starts) {
         end = std::to_chars(line, line + sizeof line, start.lastStart).ptr;
         text.append(line, end) += ' ';
         end = std::to_chars(line, line + sizeof line, start.startsInARow).ptr;
+        text.append(line, end) += ' ';
+        end = std::to_chars(line, line + sizeof line, start.quickStartsInARow).ptr;
         text.append(line, end) += '\n';
     }
     return text;
@@ -87,17 +99,25 @@ std::string FormatRecentStarts(const std::vector<RecentStart>& starts) {
 
 bool StartRefused(const std::vector<RecentStart>& starts, std::uint64_t document, std::int64_t now) {
     for (const RecentStart& start : starts) {
-        if (start.document == document) return RowRuns(start, now) && start.startsInARow >= kStartsInARow;
+        if (start.document == document) {
+            return RowRuns(start, now) &&
+                   (start.startsInARow >= kStartsInARow || start.quickStartsInARow >= kQuickStartsInARow);
+        }
     }
     return false;
 }
 
 std::vector<RecentStart> WithStart(std::vector<RecentStart> starts, std::uint64_t document, std::int64_t now) {
-    RecentStart row{document, now, 1};
+    RecentStart row{document, now, 1, 1};
     const auto old = std::find_if(starts.begin(), starts.end(),
                                   [&](const RecentStart& start) { return start.document == document; });
     if (old != starts.end()) {
-        if (RowRuns(*old, now)) row.startsInARow = std::min(old->startsInARow + 1, 1000u);
+        if (RowRuns(*old, now)) {
+            row.startsInARow = std::min(old->startsInARow + 1, kCountLimit);
+            if (now - old->lastStart < kQuickStartGap) {
+                row.quickStartsInARow = std::min(old->quickStartsInARow + 1, kCountLimit);
+            }
+        }
         starts.erase(old);
     }
     starts.insert(starts.begin(), row);

@@ -66,6 +66,8 @@ std::vector<std::string> ProgramArguments(const std::string& command, const std:
 }
 
 int PosixSystem::StartProgram(const std::string& command, const std::string& document) {
+    // Locked by IsHandedBack; closed, so let go, on every way out of here.
+    const UniqueFd record = std::move(m_startRecord);
     std::vector<std::string> argv = ProgramArguments(command, document);
     // The splitter always gives a program name; an empty one names no program.
     if (argv[0].empty()) return kStartFileNotFound;
@@ -81,7 +83,7 @@ int PosixSystem::StartProgram(const std::string& command, const std::string& doc
                                    Pointers(argv).data(), Pointers(environment).data());
     posix_spawnattr_destroy(&attributes);
     if (error != 0) return StartFailure(error);
-    RecordStart(marker);
+    if (record.Valid()) RecordStart(record.Get(), marker);
     return kStartedMinimum + 1;
 }
 

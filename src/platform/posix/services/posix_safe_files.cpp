@@ -386,8 +386,12 @@ WriteResult PlaceSymbolicLink(const std::string& link, const std::string& target
 
 namespace {
 
-WriteResult Remove(const std::string& path, bool onlyLinks, bool* removed) {
+// What Remove takes away at the end of a path.
+enum class Removable { kFileOrLink, kLink, kFile };
+
+WriteResult Remove(const std::string& path, Removable removable, bool* removed, bool* isLink = nullptr) {
     if (removed != nullptr) *removed = false;
+    if (isLink != nullptr) *isLink = false;
     const auto failed = [&](const Refusal& refusal) { return WriteFailed(path, refusal.Reason()); };
     Refusal refusal;
     Place place;
@@ -397,7 +401,8 @@ WriteResult Remove(const std::string& path, bool onlyLinks, bool* removed) {
     }
     if (!place.entry.Valid()) return WriteResult();
     const bool link = S_ISLNK(place.status.st_mode);
-    if (onlyLinks && !link) return WriteResult();
+    if (isLink != nullptr) *isLink = link;
+    if ((removable == Removable::kLink && !link) || (removable == Removable::kFile && link)) return WriteResult();
     if (link && !OwnedByUser(place.status)) return failed(Refused(kRefusedOtherLink));
     if (!link && !WritableOwnFile(place.status, refusal)) return failed(refusal);
     if (unlinkat(place.folder.Get(), place.name.c_str(), 0) != 0) {
@@ -409,9 +414,15 @@ WriteResult Remove(const std::string& path, bool onlyLinks, bool* removed) {
 
 }  // namespace
 
-WriteResult RemoveFile(const std::string& path, bool* removed) { return Remove(path, false, removed); }
+WriteResult RemoveFile(const std::string& path, bool* removed) {
+    return Remove(path, Removable::kFileOrLink, removed);
+}
 
-WriteResult RemoveSymbolicLink(const std::string& path, bool* removed) { return Remove(path, true, removed); }
+WriteResult RemoveSymbolicLink(const std::string& path, bool* removed) { return Remove(path, Removable::kLink, removed); }
+
+WriteResult RemoveRegularFile(const std::string& path, bool* removed, bool* link) {
+    return Remove(path, Removable::kFile, removed, link);
+}
 
 namespace {
 

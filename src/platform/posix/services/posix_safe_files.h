@@ -90,6 +90,11 @@ WriteResult RemoveFile(const std::string& path, bool* removed = nullptr);
 // Removes `path` when it is a symbolic link of the user's; anything else there is left alone.
 WriteResult RemoveSymbolicLink(const std::string& path, bool* removed = nullptr);
 
+// Removes `path` when it is a regular file of the user's (links on the way to it followed). A
+// symbolic link at its end is neither removed nor followed: `link` says there is one, so that a
+// caller can write through it instead, where a write to `path` lands.
+WriteResult RemoveRegularFile(const std::string& path, bool* removed, bool* link);
+
 // Opens the regular file `path` for reading and writing in place, creating it (with `mode`, and
 // its missing folders with `folderMode`) when it is missing, by the writing rules above. For a
 // small record that is rewritten under a lock rather than replaced. On failure the descriptor

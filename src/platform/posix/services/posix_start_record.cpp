@@ -1,6 +1,8 @@
 // The record of recent starts, which stops a viewer that hands a document back to korvlink
-// over and over (its rules: posix_recent_starts.h). Read before launcher mode starts anything,
-// added to after it started a program.
+// over and over (its rules: posix_recent_starts.h). Checked when launcher mode is about to start
+// a program, and added to once it has started it, under one lock held in between: korvlinks
+// started at once on one document (a loop turning fast, a desktop repeating an open) each see the
+// starts of the others, so none of them starts past the limit.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -46,21 +49,29 @@ std::int64_t Now() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Locks the record (`lock`: LOCK_SH to read it, LOCK_EX to change it), opening it first by the
-// writing rules of posix_safe_files.h unless it is open already; false when there is none or it
-// cannot be used. Every korvlink holds the lock for a few system calls only, never while a
-// message is shown.
-bool LockRecord(UniqueFd& record, int lock) {
-    if (!record.Valid()) {
-        UniqueFd runtime = RuntimeFolder();
-        if (!runtime.Valid()) return false;
-        std::string reason;
-        record = OpenOwnFileIn(std::move(runtime), RecordName(), 0600, 0700, reason);
+// How long a korvlink waits for the record's lock. Each holds it for a few system calls and one
+// program start, so a wait this long means one is stuck (stopped in a debugger, say); this run
+// then goes without the guard rather than hang.
+constexpr std::int64_t kRecordLockWait = 3000;  // milliseconds
+
+// The record, opened by the writing rules of posix_safe_files.h and locked for this run alone;
+// none when there is no record, it cannot be used, or its lock is not had within kRecordLockWait.
+UniqueFd LockedRecord() {
+    UniqueFd runtime = RuntimeFolder();
+    if (!runtime.Valid()) return UniqueFd();
+    std::string reason;
+    UniqueFd record = OpenOwnFileIn(std::move(runtime), RecordName(), 0600, 0700, reason);
+    if (!record.Valid()) return record;
+    // Asked again and again rather than waited for in flock(), which cannot be given a limit
+    // without a signal; the pause grows from 1 ms to 16 ms, far below a holder's time.
+    const std::int64_t deadline = Now() + kRecordLockWait;
+    timespec pause{0, 1000000};
+    while (flock(record.Get(), LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || Now() >= deadline) return UniqueFd();
+        nanosleep(&pause, nullptr);
+        pause.tv_nsec = std::min(pause.tv_nsec * 2, 16000000L);
     }
-    while (record.Valid() && flock(record.Get(), lock) != 0) {
-        if (errno != EINTR) record.Reset();
-    }
-    return record.Valid();
+    return record;
 }
 
 std::vector<RecentStart> ReadRecord(int record, std::int64_t now) {
@@ -68,19 +79,6 @@ std::vector<RecentStart> ReadRecord(int record, std::int64_t now) {
     char text[4096];
     const ssize_t length = pread(record, text, sizeof text, 0);
     return ParseRecentStarts(std::string_view(text, length > 0 ? static_cast<std::size_t>(length) : 0), now);
-}
-
-// Adds the start of the document named `canonical` to the record, and lets the record go.
-void RecordStartIn(UniqueFd& record, const std::string& canonical) {
-    if (!LockRecord(record, LOCK_EX)) return;
-    const std::int64_t now = Now();
-    const std::string text = FormatRecentStarts(WithStart(ReadRecord(record.Get(), now), DocumentId(canonical), now));
-    // Rewritten in place under the lock, which every reader takes too. A record torn by a
-    // machine that stopped only loses rows (lines that do not read are dropped).
-    if (pwrite(record.Get(), text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
-        (void)!ftruncate(record.Get(), static_cast<off_t>(text.size()));
-    }
-    record.Reset();
 }
 
 // The record's verdict for a dry run, which writes nothing: the record is read where it
@@ -99,13 +97,24 @@ bool PosixSystem::IsHandedBack(const std::string& document) const {
     const char* marker = std::getenv(kOpenedDocumentVariable);
     if (marker != nullptr && Canonical(document) == marker) return true;
     if (m_dryRun) return DryRunStartRefused(Canonical(document));
-    if (!LockRecord(m_startRecord, LOCK_SH)) return false;
+    // The path is resolved before the lock is taken, which is held for as short a time as can be:
+    // until StartProgram has added this start or found that it cannot start.
+    const std::uint64_t id = DocumentId(Canonical(document));
+    m_startRecord = LockedRecord();
+    if (!m_startRecord.Valid()) return false;
     const std::int64_t now = Now();
-    const bool refused = StartRefused(ReadRecord(m_startRecord.Get(), now), DocumentId(Canonical(document)), now);
-    // Kept open, unlocked, for StartProgram to add this start to: one walk of its path a run.
-    flock(m_startRecord.Get(), LOCK_UN);
+    const bool refused = StartRefused(ReadRecord(m_startRecord.Get(), now), id, now);
+    // Let go before the message is shown, which may stay for minutes.
     if (refused) m_startRecord.Reset();
     return refused;
 }
 
-void PosixSystem::RecordStart(const std::string& canonical) { RecordStartIn(m_startRecord, canonical); }
+void PosixSystem::RecordStart(int record, const std::string& canonical) {
+    const std::int64_t now = Now();
+    const std::string text = FormatRecentStarts(WithStart(ReadRecord(record, now), DocumentId(canonical), now));
+    // Rewritten in place under the lock, which every korvlink takes. A record torn by a machine
+    // that stopped only loses rows (lines that do not read are dropped).
+    if (pwrite(record, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+        (void)!ftruncate(record, static_cast<off_t>(text.size()));
+    }
+}

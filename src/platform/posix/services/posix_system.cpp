@@ -10,13 +10,14 @@
 
 #include "platform/common/ini_text.h"
 #include "platform/install_layout.h"
+#include "platform/posix/rules/posix_command_line_options.h"
 #include "platform/posix/services/posix_profile_file.h"
 #include "platform/posix/services/posix_safe_files.h"
 
 std::string ComposeCommandLine(const std::vector<std::string>& argv) {
     std::string line;
     for (std::size_t i = 0; i < argv.size(); ++i) {
-        std::string argument = argv[i];
+        std::string argument = i == 0 ? argv[i] : DocumentArgument(argv[i]);
         if (i == 0) argument.erase(std::remove(argument.begin(), argument.end(), '"'), argument.end());
         if (i > 0) line += ' ';
         line += '"' + argument + '"';

@@ -36,9 +36,12 @@ public:
     bool FileNamesIgnoreCase() const override { return false; }
     IsLeadByteFn LeadBytes() const override { return NoLeadBytes; }
 
-    // Also records the start, for IsHandedBack's record of recent starts.
+    // Also adds the start to the record of recent starts that IsHandedBack locked, and lets the
+    // record go, started or not.
     int StartProgram(const std::string& command, const std::string& document) override;
-    // The marker in the environment, or the record of recent starts under $XDG_RUNTIME_DIR.
+    // The marker in the environment, or the record of recent starts under $XDG_RUNTIME_DIR. When
+    // it answers false, the record stays locked for StartProgram, so that no other korvlink
+    // checks it in between; a lock not had within seconds means no guard for this run.
     bool IsHandedBack(const std::string& document) const override;
 
     // registry.reg beside the settings, then the desktop's files; each that fails is named.
@@ -62,12 +65,13 @@ private:
 
     // The document as the marker and the record name it: its canonical path, found once a run.
     const std::string& Canonical(const std::string& document) const;
-    // Adds a start of the document named `canonical` to the record of recent starts.
-    void RecordStart(const std::string& canonical);
+    // Adds a start of the document named `canonical` to the record of recent starts, `record`
+    // (locked).
+    static void RecordStart(int record, const std::string& canonical);
 
     std::vector<std::string> m_argv;
-    // The record of recent starts, opened by IsHandedBack and added to by StartProgram, so that
-    // one run walks its path once; and the last document's canonical path.
+    // The record of recent starts, opened and locked by IsHandedBack and added to by
+    // StartProgram, which lets it go; and the last document's canonical path.
     mutable UniqueFd m_startRecord;
     mutable std::optional<std::pair<std::string, std::string>> m_canonical;
     struct ParsedProfile {
@@ -96,5 +100,6 @@ std::vector<std::string> ProgramArguments(const std::string& command, const std:
 
 // argv[0] and every argument, each wrapped in double quotes, one blank between: the tail is
 // then cut by the Windows rule and a file manager's one argument arrives quoted, as the Windows
-// shell passes it. Quotes inside argv[0] are left out, as they would end its quoting early.
+// shell passes it. Quotes inside argv[0] are left out, as they would end its quoting early; the
+// other arguments are each one file's name (DocumentArgument).
 std::string ComposeCommandLine(const std::vector<std::string>& argv);
