@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/posix/services/posix_monotonic_clock.h"
 
 namespace {
 
@@ -252,17 +255,89 @@ UniqueFd CreateTemporary(int folder, const std::string& base, std::string& name)
     return UniqueFd();
 }
 
-// The folder of `place` opened for its lock, its listing and fsync, which O_PATH cannot do.
+// The folder of `place` opened for its listing and fsync, which O_PATH cannot do.
 UniqueFd OpenFolder(const Place& place) {
     return UniqueFd(openat(place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-bool LockFolder(int folder) {
-    while (flock(folder, LOCK_EX) != 0) {
-        if (errno != EINTR) return false;
+// The lock that writers of one file take: ".<file name>.lock" beside it, a file of the user's
+// that nobody else may open (0600). A lock on the folder itself, or on the file, any user who
+// may read them could take and hold, and every save would wait for them. Whoever holds the lock
+// removes the lock file before letting go, so none is left behind; a writer that was waiting on
+// the removed file finds it gone once it has the lock, and takes the new one instead. A lock
+// file that a killed writer left behind is taken like any other, and then removed.
+class WriteLock {
+public:
+    WriteLock() = default;
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock() { Release(); }
+
+    // Takes the lock of the file `base` in `folder` (which stays open while it is held), waiting
+    // up to kLockWaitMilliseconds for another writer to let go of it.
+    bool Take(int folder, const std::string& base, Refusal& refusal) {
+        Release();
+        m_name = "." + base + ".lock";
+        const std::int64_t deadline = MonotonicMilliseconds() + kLockWaitMilliseconds;
+        while (true) {
+            UniqueFd lock = Open(folder, refusal);
+            if (!lock.Valid()) {
+                // Where nothing can be written, no writer can change the file either.
+                return refusal.words == nullptr && refusal.error == EROFS;
+            }
+            // Waiting in short pauses rather than in flock itself, which would wait for as long
+            // as the holder holds on.
+            long pause = 1;
+            while (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+                if (errno != EWOULDBLOCK && errno != EINTR) return refusal = SystemError(errno), false;
+                if (MonotonicMilliseconds() >= deadline) return refusal = Refused(kRefusedLockBusy), false;
+                const timespec wait{0, pause * 1000000};
+                nanosleep(&wait, nullptr);
+                pause = std::min(pause * 2, 20L);
+            }
+            struct stat held {};
+            struct stat named {};
+            if (fstat(lock.Get(), &held) == 0 && held.st_nlink > 0 &&
+                fstatat(folder, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named)) {
+                m_folder = folder;
+                m_lock = std::move(lock);
+                return true;
+            }
+            // The holder before removed the file as it let go: a lock on it locks nothing.
+            if (MonotonicMilliseconds() >= deadline) return refusal = Refused(kRefusedLockBusy), false;
+        }
     }
-    return true;
-}
+
+    void Release() {
+        if (!m_lock.Valid()) return;
+        unlinkat(m_folder, m_name.c_str(), 0);
+        m_lock.Reset();
+    }
+
+private:
+    // Opens the lock file, creating it when it is missing; one already there must be a regular
+    // file of the user's, looked at before it is opened.
+    UniqueFd Open(int folder, Refusal& refusal) const {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            UniqueFd fd(openat(folder, m_name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (fd.Valid()) return fd;
+            if (errno != EEXIST) return refusal = SystemError(errno), UniqueFd();
+            const UniqueFd entry(openat(folder, m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            struct stat status {};
+            if (entry.Valid() && fstat(entry.Get(), &status) != 0) return refusal = SystemError(errno), UniqueFd();
+            if (entry.Valid() && !WritableOwnFile(status, refusal)) return UniqueFd();
+            if (entry.Valid()) fd = Reopen(entry.Get(), status, folder, m_name.c_str(), O_RDONLY);
+            if (fd.Valid()) return fd;
+            // Removed by its holder in between: made anew on the next round.
+            if (entry.Valid() && errno != ENOENT && errno != EAGAIN) return refusal = SystemError(errno), UniqueFd();
+        }
+        return refusal = SystemError(EAGAIN), UniqueFd();
+    }
+
+    int m_folder = -1;
+    std::string m_name;
+    UniqueFd m_lock;
+};
 
 }  // namespace
 
@@ -300,6 +375,8 @@ WriteResult UpdateFileAtomically(const std::string& path,
     Refusal refusal;
     Place place;
     UniqueFd folder;
+    // Let go (and its file removed) before `folder` closes, after the rename.
+    WriteLock lock;
     UniqueFd entry;
     // A name that became a link between the walk and the lock is walked again.
     for (int attempt = 0;; ++attempt) {
@@ -307,14 +384,14 @@ WriteResult UpdateFileAtomically(const std::string& path,
         if (!Resolve(path, ResolveRules{true, 0777}, place, refusal)) return failed(refusal);
         folder = OpenFolder(place);
         if (!folder.Valid()) return failed(SystemError(errno));
-        // The lock is released when `folder` closes, after the rename.
-        if (!LockFolder(folder.Get())) return failed(SystemError(errno));
+        if (!lock.Take(folder.Get(), place.name, refusal)) return failed(refusal);
         // Looked at again under the lock: another writer may have renamed its file in since.
         entry = UniqueFd(openat(folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!entry.Valid() && errno != ENOENT) return failed(SystemError(errno));
         if (entry.Valid() && fstat(entry.Get(), &place.status) != 0) return failed(SystemError(errno));
         if (!entry.Valid() || !S_ISLNK(place.status.st_mode)) break;
         if (attempt == 3) return failed(SystemError(ELOOP));
+        lock.Release();
         folder.Reset();
     }
     RemoveStaleTemporaries(folder.Get(), place.name);

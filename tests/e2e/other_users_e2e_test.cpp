@@ -1,0 +1,121 @@
+// korvlink as an ordinary user beside a second, hostile one, on one machine: her home is the
+// usual kind (every folder 0755, as useradd and the usual umask leave them), so the other user
+// may list her folders, open them for reading, and try every file in them. Nothing the other does
+// there may hold up a save of korvlink's user.
+//
+// The users are made by the test (as root; without root those tests skip); the registration is
+// made by the code Install runs, as the user, and undone by the real binary, as the user.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "../support/process.h"
+#include "../support/system_at.h"
+#include "../support/temp_dir.h"
+#include "../support/test_users.h"
+#include "config/shell_registration.h"
+#include "platform/posix/desktop/posix_desktop_entry.h"
+#include "platform/posix/services/posix_safe_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+// Install as the code behind the setup dialog's button does it, for the korvlink under test.
+int Install() {
+    return SystemAt(KORVLINK_BINARY).WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(KORVLINK_BINARY))
+                   .Written()
+               ? 0
+               : 1;
+}
+
+// A home in a temporary tree, named by HOME alone, with the folders korvlink writes in made
+// beforehand; the registration code of this process (and of its children) uses it.
+class HomeTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The usual umask, so that her folders are the usual 0755 ones.
+        umask(022);
+        fs::permissions(root.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec);
+        for (const std::string& folder : Folders()) fs::create_directories(folder);
+        setenv("HOME", home.c_str(), 1);
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) unsetenv(name);
+        // The type of resource forks is not the system's: Install adds it to her MIME database.
+        setenv("XDG_DATA_DIRS", "/usr/share", 1);
+    }
+
+    // The folders in which korvlink writes, links or removes files.
+    Strings Folders() const {
+        return {home + "/.config/korvlink", home + "/.local/share/applications", home + "/.local/share/mime/packages"};
+    }
+
+    Command Korvlink(const Strings& arguments, const Strings& extraEnvironment = {}) const {
+        // The extra variables first: of two of one name, the first is the one read.
+        Command command{{KORVLINK_BINARY}, extraEnvironment};
+        command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
+        for (const char* variable : {"XDG_DATA_DIRS=/usr/share", "PATH=/usr/bin:/bin"}) command.environment.push_back(variable);
+        command.environment.push_back("HOME=" + home);
+        command.errorsToOutput = true;
+        return command;
+    }
+
+    TempDir root;
+    const std::string home = root / "home";
+};
+
+class OtherUsers : public HomeTree {
+protected:
+    void SetUp() override {
+        if (!MayMakeUsers()) GTEST_SKIP() << "needs root, to make the two users";
+        HomeTree::SetUp();
+        ASSERT_TRUE(her.Made() && other.Made());
+        her.Own(home);
+    }
+
+    TestUser her{"user"};
+    TestUser other{"other"};
+};
+
+// Anyone who may read a folder may lock it (flock). A lock of the other user's on every folder
+// korvlink writes in, taken before and held throughout, keeps neither OK in the setup dialog
+// nor --unregister waiting.
+TEST_F(OtherUsers, HerLockedFoldersHoldUpNoSave) {
+    ASSERT_EQ(WorkAs(her, Install).Wait(), 0);
+
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    const Strings folders = {home + "/.config", home + "/.config/korvlink", home + "/.local/share/applications",
+                             home + "/.local/share/mime/packages"};
+    WorkAs locker(other, [&] {
+        for (const std::string& folder : folders) {
+            const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+        }
+        (void)!write(held[1], "h", 1);
+        for (;;) pause();
+    });
+    close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1) << "the other user could not lock her folders";
+    close(held[0]);
+
+    // What OK does with a changed command.
+    WorkAs save(her, [] {
+        return PosixSystem(0, nullptr).WriteProfileText("korvlink.INI", "Setup", "Viewer path", "viewer").Written() ? 0 : 1;
+    });
+    EXPECT_EQ(save.Wait(), 0);
+    const ProcessResult undone = RunProcess(AsUser(her, Korvlink({"--unregister"})));
+    EXPECT_EQ(undone.exitCode, 0) << undone.output;
+    EXPECT_FALSE(fs::exists(home + "/.local/share/applications/" + kDesktopEntryName));
+}
+
+}  // namespace
