@@ -1,18 +1,22 @@
 // korvlink as an ordinary user beside a second, hostile one, on one machine: her home is the
 // usual kind (every folder 0755, as useradd and the usual umask leave them), so the other user
 // may list her folders, open them for reading, and try every file in them. Nothing the other does
-// there may hold up a save of korvlink's user.
+// there may hold up a save of korvlink's user or read what korvlink's user keeps private.
 //
 // The users are made by the test (as root; without root those tests skip); the registration is
 // made by the code Install runs, as the user, and undone by the real binary, as the user.
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Install as the code behind the setup dialog's button does it, for the korvlink under test.
 int Install() {
@@ -116,6 +122,69 @@ TEST_F(OtherUsers, HerLockedFoldersHoldUpNoSave) {
     const ProcessResult undone = RunProcess(AsUser(her, Korvlink({"--unregister"})));
     EXPECT_EQ(undone.exitCode, 0) << undone.output;
     EXPECT_FALSE(fs::exists(home + "/.local/share/applications/" + kDesktopEntryName));
+}
+
+// A private file (0600) stays private while it is saved: the other user, trying every name in
+// the folder over and over while it is saved again and again, reads none of its bytes.
+TEST_F(OtherUsers, HerPrivateFileCannotBeReadWhileItIsSaved) {
+    constexpr int kSaves = 300;
+    const std::string folder = home + "/.config/korvlink";
+    const std::string path = folder + "/registry.reg";
+    // Large enough that writing it takes a while.
+    const std::string secret = "REGEDIT4\r\n\r\n; secret " + std::string(128 * 1024, 's') + "\r\n";
+    WriteFile(path, secret);
+    chmod(path.c_str(), 0600);
+    her.Own(path);
+
+    int stop[2], report[2];
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(pipe(report), 0);
+    WorkAs reader(other, [&] {
+        close(stop[1]);
+        int seen = 0, read = 0;
+        pollfd stopped{stop[0], POLLIN, 0};
+        while (poll(&stopped, 1, 0) == 0) {
+            DIR* entries = opendir(folder.c_str());
+            if (entries == nullptr) return 1;
+            while (const dirent* entry = readdir(entries)) {
+                const std::string name = entry->d_name;
+                if (name == "." || name == ".." || name == "registry.reg") continue;
+                ++seen;
+                const int fd = open((folder + "/" + name).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+                char start[8];
+                if (fd >= 0 && ::read(fd, start, sizeof start) == sizeof start &&
+                    std::string(start, sizeof start) == secret.substr(0, sizeof start)) {
+                    ++read;
+                }
+                if (fd >= 0) close(fd);
+            }
+            closedir(entries);
+        }
+        dprintf(report[1], "%d %d", seen, read);
+        return 0;
+    });
+    close(stop[0]);
+    close(report[1]);
+
+    WorkAs writer(her, [&] {
+        for (int save = 0; save < kSaves; ++save) {
+            const auto edit = [&](std::string_view) { return secret + "; save " + std::to_string(save) + "\r\n"; };
+            if (!UpdateFileAtomically(path, edit).Written()) return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(writer.Wait(), 0);
+    close(stop[1]);
+    EXPECT_EQ(reader.Wait(), 0);
+    int seen = 0, read = 0;
+    FILE* counts = fdopen(report[0], "r");
+    ASSERT_EQ(fscanf(counts, "%d %d", &seen, &read), 2);
+    fclose(counts);
+    EXPECT_GT(seen, 0) << "the other user never saw the folder change: the test proved nothing";
+    EXPECT_EQ(read, 0) << "the other user read her private file " << read << " times in " << kSaves << " saves";
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
 }  // namespace

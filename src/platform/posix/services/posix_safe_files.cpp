@@ -245,11 +245,12 @@ void RemoveStaleTemporaries(int folder, const std::string& base) {
     closedir(entries);
 }
 
-// A new file beside the one named `base` in `folder`, named so that no other writer picks it.
-UniqueFd CreateTemporary(int folder, const std::string& base, std::string& name) {
+// A new file beside the one named `base` in `folder`, named so that no other writer picks it,
+// created with `mode` (less the umask).
+UniqueFd CreateTemporary(int folder, const std::string& base, mode_t mode, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TemporaryName(base, attempt);
-        UniqueFd fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        UniqueFd fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.Valid() || errno != EEXIST) return fd;
     }
     return UniqueFd();
@@ -408,8 +409,11 @@ WriteResult UpdateFileAtomically(const std::string& path,
     const std::string updated = edit(old);
     if (exists && updated == old) return WriteResult();
 
+    // The replacement of a file is nobody's but the user's until it has the old file's rights:
+    // made with those of a new file, another user could open it while it is written, and read
+    // what a private file holds through that descriptor for as long as they like.
     std::string temporary;
-    UniqueFd fd = CreateTemporary(folder.Get(), place.name, temporary);
+    UniqueFd fd = CreateTemporary(folder.Get(), place.name, exists ? 0600 : 0666, temporary);
     if (!fd.Valid()) return failed(SystemError(errno));
     int error = 0;
     const auto step = [&](bool done) {

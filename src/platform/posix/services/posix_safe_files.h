@@ -77,7 +77,8 @@ FileRead ReadRegularFile(const std::string& path);
 //  - the new bytes go to a temporary file in the same folder, which is flushed to disk and
 //    renamed over the old one, so a crash leaves the old file or the new one, never a torn one;
 //    the temporary is ".<file name>.<process id>.<n>.tmp", and one that a killed writer left
-//    behind is removed by the next write;
+//    behind is removed by the next write. It is made 0600, whatever the file's mode, and given
+//    the file's rights only once written;
 //  - the file keeps its permissions and group; an unchanged result writes nothing;
 //  - the old file is read by ReadRegularFile's rules: one that is too large is refused, not cut.
 // On any failure the old file stays whole, and the result names `path` (as given, before links
