@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -256,6 +257,59 @@ UniqueFd CreateTemporary(int folder, const std::string& base, mode_t mode, std::
     return UniqueFd();
 }
 
+// The value of the extended attribute `name` of `fd`.
+bool ReadAttribute(int fd, const char* name, std::string& value) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t length = fgetxattr(fd, name, value.data(), value.size());
+        if (length >= 0) {
+            value.resize(static_cast<std::size_t>(length));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // grew in between: asked again
+    }
+    return false;
+}
+
+// Gives `copy` the access list (an ACL beyond the mode's bits) and the user's own extended
+// attributes (user.*) of `original`, as careful editors keep them: dropped, the list's other
+// users would lose their rights, and the owning group would gain the list's mask in their
+// place. Neither is ever more than the user could give the file by hand. A file system that
+// keeps neither has none to copy.
+bool CopyAccessListAndAttributes(int original, int copy) {
+    constexpr char kAccessList[] = "system.posix_acl_access";
+    std::string names;
+    for (int attempt = 0;; ++attempt) {
+        const ssize_t size = flistxattr(original, nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t length = flistxattr(original, names.data(), names.size());
+        if (length >= 0) {
+            names.resize(static_cast<std::size_t>(length));
+            break;
+        }
+        if (errno != ERANGE || attempt == 3) return false;
+    }
+    bool accessList = false;
+    std::string value;
+    // The names, each ended by a NUL.
+    for (std::size_t at = 0, end = 0; (end = names.find('\0', at)) != std::string::npos; at = end + 1) {
+        const char* name = names.c_str() + at;
+        const bool isAccessList = std::strcmp(name, kAccessList) == 0;
+        if (!isAccessList && std::strncmp(name, "user.", 5) != 0) continue;
+        if (!ReadAttribute(original, name, value)) {
+            if (errno == ENODATA) continue;  // removed in between
+            return false;
+        }
+        if (fsetxattr(copy, name, value.data(), value.size(), 0) != 0) return false;
+        accessList = accessList || isAccessList;
+    }
+    // The folder's default list may have given the new file one that the old did not have.
+    return accessList || fremovexattr(copy, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
 // The folder of `place` opened for its listing and fsync, which O_PATH cannot do.
 UniqueFd OpenFolder(const Place& place) {
     return UniqueFd(openat(place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -399,11 +453,12 @@ WriteResult UpdateFileAtomically(const std::string& path,
 
     const bool exists = entry.Valid();
     std::string old;
+    UniqueFd original;
     if (exists) {
         if (!WritableOwnFile(place.status, refusal)) return failed(refusal);
-        const UniqueFd fd = Reopen(entry.Get(), place.status, folder.Get(), place.name.c_str(), O_RDONLY);
-        if (!fd.Valid()) return failed(SystemError(errno));
-        if (!ReadBounded(fd.Get(), place.status.st_size, old, refusal)) return failed(refusal);
+        original = Reopen(entry.Get(), place.status, folder.Get(), place.name.c_str(), O_RDONLY);
+        if (!original.Valid()) return failed(SystemError(errno));
+        if (!ReadBounded(original.Get(), place.status.st_size, old, refusal)) return failed(refusal);
     }
 
     const std::string updated = edit(old);
@@ -422,9 +477,11 @@ WriteResult UpdateFileAtomically(const std::string& path,
     };
     bool ok = step(WriteAll(fd.Get(), updated));
     if (ok && exists) {
-        ok = step(fchmod(fd.Get(), place.status.st_mode & 07777) == 0);
-        // The group too, where the user may give it (one of theirs); the owner is the user.
-        if (ok) (void)!fchown(fd.Get(), static_cast<uid_t>(-1), place.status.st_gid);
+        // The group first, where the user may give it (one of theirs; the owner is the user),
+        // since a change of group takes the set-group-ID bit away.
+        (void)!fchown(fd.Get(), static_cast<uid_t>(-1), place.status.st_gid);
+        ok = step(fchmod(fd.Get(), place.status.st_mode & 07777) == 0) &&
+             step(CopyAccessListAndAttributes(original.Get(), fd.Get()));
     }
     ok = ok && step(fsync(fd.Get()) == 0);
     // A full disk may only show when the file is closed.

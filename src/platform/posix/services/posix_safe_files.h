@@ -79,7 +79,8 @@ FileRead ReadRegularFile(const std::string& path);
 //    the temporary is ".<file name>.<process id>.<n>.tmp", and one that a killed writer left
 //    behind is removed by the next write. It is made 0600, whatever the file's mode, and given
 //    the file's rights only once written;
-//  - the file keeps its permissions and group; an unchanged result writes nothing;
+//  - the file keeps its permissions, group, access list (POSIX ACL) and the user's extended
+//    attributes (user.*), or the write fails; an unchanged result writes nothing;
 //  - the old file is read by ReadRegularFile's rules: one that is too large is refused, not cut.
 // On any failure the old file stays whole, and the result names `path` (as given, before links
 // are followed) with the reason.
