@@ -1,7 +1,8 @@
 // korvlink as an ordinary user beside a second, hostile one, on one machine: her home is the
 // usual kind (every folder 0755, as useradd and the usual umask leave them), so the other user
 // may list her folders, open them for reading, and try every file in them. Nothing the other does
-// there may hold up a save of korvlink's user or read what korvlink's user keeps private.
+// there may hold up a save of korvlink's user or read what korvlink's user keeps private. Also
+// here: the desktop's tools, which korvlink waits for, never hold it up for good.
 //
 // The users are made by the test (as root; without root those tests skip); the registration is
 // made by the code Install runs, as the user, and undone by the real binary, as the user.
@@ -9,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,6 +187,36 @@ TEST_F(OtherUsers, HerPrivateFileCannotBeReadWhileItIsSaved) {
     struct stat status {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+using DesktopTools = HomeTree;
+
+// A desktop tool that never ends is ended after the time limit (shortened here through
+// KORVLINK_TOOL_TIME_LIMIT), with what it started, and named like any failed tool.
+TEST_F(DesktopTools, AToolThatNeverEndsIsEnded) {
+    ASSERT_EQ(Install(), 0);
+
+    // Each stand-in writes down its process id, then sleeps as that same process.
+    const std::string tools = root / "tools";
+    const std::string started = root / "started";
+    fs::create_directories(tools);
+    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+        WriteFile(tools + "/" + tool, "#!/bin/sh\necho $$ >> '" + started + "'\nexec sleep 1000\n");
+        fs::permissions(tools + "/" + tool, fs::perms::owner_all);
+    }
+    const ProcessResult undone =
+        RunProcess(Korvlink({"--unregister"}, {"PATH=" + tools + ":/usr/bin:/bin", "KORVLINK_TOOL_TIME_LIMIT=1"}));
+    EXPECT_EQ(undone.exitCode, 1) << undone.output;
+    EXPECT_NE(undone.output.find("korvlink: Could not undo " + home + "/.local/share/mime: update-mime-database "
+                                 "was still running after 1 s, and was ended\n"),
+              std::string::npos)
+        << undone.output;
+    // Both were started, and neither runs any more.
+    std::ifstream pids(started);
+    int count = 0;
+    for (pid_t pid = 0; pids >> pid; ++count) EXPECT_NE(kill(pid, 0), 0) << "the tool " << pid << " still runs";
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(fs::exists(home + "/.local/share/applications/" + kDesktopEntryName));
 }
 
 }  // namespace
