@@ -371,17 +371,18 @@ public:
 
 private:
     // Opens the lock file, creating it when it is missing; one already there must be a regular
-    // file of the user's, looked at before it is opened.
+    // file of the user's, looked at before it is opened. Opened for writing: on NFS, flock is
+    // the server's byte-range lock, and only a file open for writing may have an exclusive one.
     UniqueFd Open(int folder, Refusal& refusal) const {
         for (int attempt = 0; attempt < 10; ++attempt) {
-            UniqueFd fd(openat(folder, m_name.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            UniqueFd fd(openat(folder, m_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (fd.Valid()) return fd;
             if (errno != EEXIST) return refusal = SystemError(errno), UniqueFd();
             const UniqueFd entry(openat(folder, m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
             struct stat status {};
             if (entry.Valid() && fstat(entry.Get(), &status) != 0) return refusal = SystemError(errno), UniqueFd();
             if (entry.Valid() && !WritableOwnFile(status, refusal)) return UniqueFd();
-            if (entry.Valid()) fd = Reopen(entry.Get(), status, folder, m_name.c_str(), O_RDONLY);
+            if (entry.Valid()) fd = Reopen(entry.Get(), status, folder, m_name.c_str(), O_RDWR);
             if (fd.Valid()) return fd;
             // Removed by its holder in between: made anew on the next round.
             if (entry.Valid() && errno != ENOENT && errno != EAGAIN) return refusal = SystemError(errno), UniqueFd();
