@@ -31,8 +31,14 @@ bool MayMakeUsers() { return geteuid() == 0; }
 TestUser::TestUser(const std::string& role) : m_name("kl-" + role + "-" + std::to_string(getpid())) {
     // Without root the test skips itself; nothing to make.
     if (!MayMakeUsers()) return;
-    const ProcessResult made = RunUserTool({"/usr/sbin/useradd", "--no-create-home", "--home-dir", "/nonexistent",
-                                            "--shell", "/usr/sbin/nologin", "--user-group", m_name});
+    const std::vector<std::string> useradd = {"/usr/sbin/useradd", "--no-create-home", "--home-dir", "/nonexistent",
+                                              "--shell", "/usr/sbin/nologin", "--user-group", m_name};
+    ProcessResult made = RunUserTool(useradd);
+    // A user of that name left by a test that was killed (its process id came round again).
+    constexpr int kNameInUse = 9;
+    if (made.exitCode == kNameInUse && RunUserTool({"/usr/sbin/userdel", m_name}).exitCode == 0) {
+        made = RunUserTool(useradd);
+    }
     if (made.exitCode != 0) {
         ADD_FAILURE() << "could not make the user " << m_name << ": " << made.output;
         return;
