@@ -20,6 +20,8 @@ for flag in "$@"; do
       packages+=(libgtest-dev "${windows[@]}")
       # The desktop registration's end-to-end tests: real openers and the tools they rely on.
       packages+=(libglib2.0-bin xdg-utils desktop-file-utils shared-mime-info file)
+      # A saved file keeps its access list: setfacl gives the test's file one, getfacl reads it.
+      packages+=(acl)
       # KORVLINK.EXE run under Wine on an Xvfb display, its dialogs in the fonts Windows draws
       # them with (fonts-wine).
       packages+=(wine wine64 fonts-wine xvfb xdotool)

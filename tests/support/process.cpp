@@ -57,6 +57,26 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
+int WaitForGroupLeader(pid_t leader, std::chrono::milliseconds limit, const std::string& shown) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Short pauses first: most programs a test starts end within milliseconds.
+    std::chrono::milliseconds pause(1);
+    for (;;) {
+        int status = 0;
+        const pid_t ended = waitpid(leader, &status, WNOHANG);
+        if (ended == leader) return ExitCodeOf(status);
+        if (ended < 0 && errno != EINTR) {
+            ADD_FAILURE() << "lost " << shown << ": " << std::strerror(errno);
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    KillGroup(leader);
+    return kStillRunning;
+}
+
 Process::Process(Command command) : m_command(std::move(command)) {
     if (m_command.argv.empty()) {
         ADD_FAILURE() << "no program to start";
@@ -106,26 +126,8 @@ Process::~Process() {
 int Process::Wait(std::chrono::milliseconds limit) {
     if (m_exitCode) return *m_exitCode;
     if (m_pid <= 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    // Short pauses first: most programs a test starts end within milliseconds.
-    std::chrono::milliseconds pause(1);
-    for (;;) {
-        int status = 0;
-        const pid_t ended = waitpid(m_pid, &status, WNOHANG);
-        if (ended == m_pid) {
-            m_exitCode = ExitCodeOf(status);
-            return *m_exitCode;
-        }
-        if (ended < 0 && errno != EINTR) {
-            ADD_FAILURE() << "lost " << Shown() << ": " << std::strerror(errno);
-            m_exitCode = -1;
-            return -1;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) break;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(20));
-    }
-    KillGroup(m_pid);
+    m_exitCode = WaitForGroupLeader(m_pid, limit, Shown());
+    if (*m_exitCode != kStillRunning) return *m_exitCode;
     m_exitCode = -1;
     std::string errors = Errors();
     if (errors.size() > 4000) errors = "..." + errors.substr(errors.size() - 4000);

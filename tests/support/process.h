@@ -62,5 +62,12 @@ struct ProcessResult {
 // Starts the program and waits for its end, as Process::Wait does.
 ProcessResult RunProcess(Command command, std::chrono::milliseconds limit = kProcessLimit);
 
+// Waits up to `limit` for the child `leader`, which leads a process group of its own, to end:
+// its exit code, or 128 + the signal that ended it. At the limit the group is killed, the child
+// reaped, and the answer is kStillRunning; the caller says what hung. -1 when the child was lost
+// (the test has then failed, naming `shown`).
+inline constexpr int kStillRunning = -3;
+int WaitForGroupLeader(pid_t leader, std::chrono::milliseconds limit, const std::string& shown);
+
 // "NAME=value" of each variable of this process's environment that is set.
 std::vector<std::string> Inherited(const std::vector<std::string>& names);

@@ -1,11 +1,14 @@
 #include "platform/posix/desktop/posix_desktop_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include "platform/install_layout.h"
 #include "platform/posix/desktop/posix_desktop_entry.h"
 #include "platform/posix/desktop/posix_mime_package.h"
+#include "platform/posix/services/posix_monotonic_clock.h"
 #include "platform/posix/services/posix_profile_file.h"
 
 extern char** environ;
@@ -28,7 +32,19 @@ std::string DataHome() { return XdgBaseDirectory("XDG_DATA_HOME", ".local/share"
 struct ToolRun {
     int spawnError = 0;  // not started: the reason
     int status = 0;      // waitpid's status
+    int endedAfter = 0;  // still running after this many seconds, and ended
 };
+
+// Far more than rebuilding a user's database takes (well under a second); a tool still running
+// then has hung, and would hold up the setup dialog or --unregister for good.
+constexpr int kToolTimeLimitSeconds = 30;
+
+// The time limit, which KORVLINK_TOOL_TIME_LIMIT (whole seconds) may shorten, for tests.
+int ToolTimeLimitSeconds() {
+    const char* given = std::getenv("KORVLINK_TOOL_TIME_LIMIT");
+    const long seconds = given != nullptr ? std::strtol(given, nullptr, 10) : 0;
+    return seconds > 0 && seconds < kToolTimeLimitSeconds ? static_cast<int>(seconds) : kToolTimeLimitSeconds;
+}
 
 ToolRun RunTool(const char* tool, const std::string& folder) {
     ToolRun run;
@@ -37,15 +53,35 @@ ToolRun RunTool(const char* tool, const std::string& folder) {
     for (const int fd : {0, 1, 2}) {
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     }
+    // A process group of its own, so that ending it ends whatever it started too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::string program = tool;
     std::string argument = folder;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
-    run.spawnError = posix_spawnp(&child, argv[0], &actions, nullptr, argv, environ);
-    if (run.spawnError == 0) {
-        while (waitpid(child, &run.status, 0) < 0 && errno == EINTR) {}
-    }
+    run.spawnError = posix_spawnp(&child, argv[0], &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (run.spawnError != 0) return run;
+
+    const int limit = ToolTimeLimitSeconds();
+    const std::int64_t deadline = MonotonicMilliseconds() + limit * 1000;
+    // Short pauses first: the tools are done within a fraction of a second.
+    long pause = 1;
+    while (true) {
+        const pid_t ended = waitpid(child, &run.status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR)) return run;
+        if (MonotonicMilliseconds() >= deadline) break;
+        const timespec wait{0, pause * 1000000};
+        nanosleep(&wait, nullptr);
+        pause = std::min(pause * 2, 50L);
+    }
+    kill(-child, SIGKILL);
+    while (waitpid(child, &run.status, 0) < 0 && errno == EINTR) {}
+    run.endedAfter = limit;
     return run;
 }
 
@@ -104,6 +140,10 @@ WriteResult RefreshUserMimeDatabase() {
         return WriteFailed(folder, std::string(kTool) + " not found (it comes with shared-mime-info)");
     }
     if (run.spawnError != 0) return WriteFailed(folder, std::string(kTool) + ": " + std::strerror(run.spawnError));
+    if (run.endedAfter > 0) {
+        return WriteFailed(folder, std::string(kTool) + " was still running after " + std::to_string(run.endedAfter) +
+                                       " s, and was ended");
+    }
     if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) return WriteResult();
     if (WIFEXITED(run.status)) {
         return WriteFailed(folder, std::string(kTool) + " failed with exit status " +

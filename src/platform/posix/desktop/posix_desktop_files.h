@@ -33,6 +33,11 @@ bool MimeTypeInstalledForSystem(const std::string& executable);
 // Whether both paths name one existing file.
 bool SameExistingFile(const std::string& a, const std::string& b);
 
+// Each tool has 30 seconds (far more than it needs) to finish; one still running then is ended
+// with whatever it started, and counts as a failed one. The environment variable
+// KORVLINK_TOOL_TIME_LIMIT, in whole seconds, makes the limit shorter (for tests); it never
+// makes it longer.
+//
 // Rebuilds the MIME cache of the applications folder when the desktop's tool is installed.
 // Some openers read only the cache; the others do not need it, so a missing or failing tool
 // changes nothing for them.

@@ -4,12 +4,16 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/posix/services/posix_monotonic_clock.h"
 
 namespace {
 
@@ -242,27 +246,154 @@ void RemoveStaleTemporaries(int folder, const std::string& base) {
     closedir(entries);
 }
 
-// A new file beside the one named `base` in `folder`, named so that no other writer picks it.
-UniqueFd CreateTemporary(int folder, const std::string& base, std::string& name) {
+// A new file beside the one named `base` in `folder`, named so that no other writer picks it,
+// created with `mode` (less the umask).
+UniqueFd CreateTemporary(int folder, const std::string& base, mode_t mode, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TemporaryName(base, attempt);
-        UniqueFd fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        UniqueFd fd(openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.Valid() || errno != EEXIST) return fd;
     }
     return UniqueFd();
 }
 
-// The folder of `place` opened for its lock, its listing and fsync, which O_PATH cannot do.
+// The value of the extended attribute `name` of `fd`.
+bool ReadAttribute(int fd, const char* name, std::string& value) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t length = fgetxattr(fd, name, value.data(), value.size());
+        if (length >= 0) {
+            value.resize(static_cast<std::size_t>(length));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // grew in between: asked again
+    }
+    return false;
+}
+
+// Gives `copy` the access list (an ACL beyond the mode's bits) and the user's own extended
+// attributes (user.*) of `original`, as careful editors keep them: dropped, the list's other
+// users would lose their rights, and the owning group would gain the list's mask in their
+// place. Neither is ever more than the user could give the file by hand. A file system that
+// keeps neither has none to copy.
+bool CopyAccessListAndAttributes(int original, int copy) {
+    constexpr char kAccessList[] = "system.posix_acl_access";
+    std::string names;
+    for (int attempt = 0;; ++attempt) {
+        const ssize_t size = flistxattr(original, nullptr, 0);
+        if (size < 0) return errno == ENOTSUP;
+        names.resize(static_cast<std::size_t>(size));
+        const ssize_t length = flistxattr(original, names.data(), names.size());
+        if (length >= 0) {
+            names.resize(static_cast<std::size_t>(length));
+            break;
+        }
+        if (errno != ERANGE || attempt == 3) return false;
+    }
+    bool accessList = false;
+    std::string value;
+    // The names, each ended by a NUL.
+    for (std::size_t at = 0, end = 0; (end = names.find('\0', at)) != std::string::npos; at = end + 1) {
+        const char* name = names.c_str() + at;
+        const bool isAccessList = std::strcmp(name, kAccessList) == 0;
+        if (!isAccessList && std::strncmp(name, "user.", 5) != 0) continue;
+        if (!ReadAttribute(original, name, value)) {
+            if (errno == ENODATA) continue;  // removed in between
+            return false;
+        }
+        if (fsetxattr(copy, name, value.data(), value.size(), 0) != 0) return false;
+        accessList = accessList || isAccessList;
+    }
+    // The folder's default list may have given the new file one that the old did not have.
+    return accessList || fremovexattr(copy, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
+// The folder of `place` opened for its listing and fsync, which O_PATH cannot do.
 UniqueFd OpenFolder(const Place& place) {
     return UniqueFd(openat(place.folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-bool LockFolder(int folder) {
-    while (flock(folder, LOCK_EX) != 0) {
-        if (errno != EINTR) return false;
+// The lock that writers of one file take: ".<file name>.lock" beside it, a file of the user's
+// that nobody else may open (0600). A lock on the folder itself, or on the file, any user who
+// may read them could take and hold, and every save would wait for them. Whoever holds the lock
+// removes the lock file before letting go, so none is left behind; a writer that was waiting on
+// the removed file finds it gone once it has the lock, and takes the new one instead. A lock
+// file that a killed writer left behind is taken like any other, and then removed.
+class WriteLock {
+public:
+    WriteLock() = default;
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock() { Release(); }
+
+    // Takes the lock of the file `base` in `folder` (which stays open while it is held), waiting
+    // up to kLockWaitMilliseconds for another writer to let go of it.
+    bool Take(int folder, const std::string& base, Refusal& refusal) {
+        Release();
+        m_name = "." + base + ".lock";
+        const std::int64_t deadline = MonotonicMilliseconds() + kLockWaitMilliseconds;
+        while (true) {
+            UniqueFd lock = Open(folder, refusal);
+            if (!lock.Valid()) {
+                // Where nothing can be written, no writer can change the file either.
+                return refusal.words == nullptr && refusal.error == EROFS;
+            }
+            // Waiting in short pauses rather than in flock itself, which would wait for as long
+            // as the holder holds on.
+            long pause = 1;
+            while (flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) {
+                if (errno != EWOULDBLOCK && errno != EINTR) return refusal = SystemError(errno), false;
+                if (MonotonicMilliseconds() >= deadline) return refusal = Refused(kRefusedLockBusy), false;
+                const timespec wait{0, pause * 1000000};
+                nanosleep(&wait, nullptr);
+                pause = std::min(pause * 2, 20L);
+            }
+            struct stat held {};
+            struct stat named {};
+            if (fstat(lock.Get(), &held) == 0 && held.st_nlink > 0 &&
+                fstatat(folder, m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named)) {
+                m_folder = folder;
+                m_lock = std::move(lock);
+                return true;
+            }
+            // The holder before removed the file as it let go: a lock on it locks nothing.
+            if (MonotonicMilliseconds() >= deadline) return refusal = Refused(kRefusedLockBusy), false;
+        }
     }
-    return true;
-}
+
+    void Release() {
+        if (!m_lock.Valid()) return;
+        unlinkat(m_folder, m_name.c_str(), 0);
+        m_lock.Reset();
+    }
+
+private:
+    // Opens the lock file, creating it when it is missing; one already there must be a regular
+    // file of the user's, looked at before it is opened. Opened for writing: on NFS, flock is
+    // the server's byte-range lock, and only a file open for writing may have an exclusive one.
+    UniqueFd Open(int folder, Refusal& refusal) const {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            UniqueFd fd(openat(folder, m_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (fd.Valid()) return fd;
+            if (errno != EEXIST) return refusal = SystemError(errno), UniqueFd();
+            const UniqueFd entry(openat(folder, m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            struct stat status {};
+            if (entry.Valid() && fstat(entry.Get(), &status) != 0) return refusal = SystemError(errno), UniqueFd();
+            if (entry.Valid() && !WritableOwnFile(status, refusal)) return UniqueFd();
+            if (entry.Valid()) fd = Reopen(entry.Get(), status, folder, m_name.c_str(), O_RDWR);
+            if (fd.Valid()) return fd;
+            // Removed by its holder in between: made anew on the next round.
+            if (entry.Valid() && errno != ENOENT && errno != EAGAIN) return refusal = SystemError(errno), UniqueFd();
+        }
+        return refusal = SystemError(EAGAIN), UniqueFd();
+    }
+
+    int m_folder = -1;
+    std::string m_name;
+    UniqueFd m_lock;
+};
 
 }  // namespace
 
@@ -300,6 +431,8 @@ WriteResult UpdateFileAtomically(const std::string& path,
     Refusal refusal;
     Place place;
     UniqueFd folder;
+    // Let go (and its file removed) before `folder` closes, after the rename.
+    WriteLock lock;
     UniqueFd entry;
     // A name that became a link between the walk and the lock is walked again.
     for (int attempt = 0;; ++attempt) {
@@ -307,32 +440,36 @@ WriteResult UpdateFileAtomically(const std::string& path,
         if (!Resolve(path, ResolveRules{true, 0777}, place, refusal)) return failed(refusal);
         folder = OpenFolder(place);
         if (!folder.Valid()) return failed(SystemError(errno));
-        // The lock is released when `folder` closes, after the rename.
-        if (!LockFolder(folder.Get())) return failed(SystemError(errno));
+        if (!lock.Take(folder.Get(), place.name, refusal)) return failed(refusal);
         // Looked at again under the lock: another writer may have renamed its file in since.
         entry = UniqueFd(openat(folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!entry.Valid() && errno != ENOENT) return failed(SystemError(errno));
         if (entry.Valid() && fstat(entry.Get(), &place.status) != 0) return failed(SystemError(errno));
         if (!entry.Valid() || !S_ISLNK(place.status.st_mode)) break;
         if (attempt == 3) return failed(SystemError(ELOOP));
+        lock.Release();
         folder.Reset();
     }
     RemoveStaleTemporaries(folder.Get(), place.name);
 
     const bool exists = entry.Valid();
     std::string old;
+    UniqueFd original;
     if (exists) {
         if (!WritableOwnFile(place.status, refusal)) return failed(refusal);
-        const UniqueFd fd = Reopen(entry.Get(), place.status, folder.Get(), place.name.c_str(), O_RDONLY);
-        if (!fd.Valid()) return failed(SystemError(errno));
-        if (!ReadBounded(fd.Get(), place.status.st_size, old, refusal)) return failed(refusal);
+        original = Reopen(entry.Get(), place.status, folder.Get(), place.name.c_str(), O_RDONLY);
+        if (!original.Valid()) return failed(SystemError(errno));
+        if (!ReadBounded(original.Get(), place.status.st_size, old, refusal)) return failed(refusal);
     }
 
     const std::string updated = edit(old);
     if (exists && updated == old) return WriteResult();
 
+    // The replacement of a file is nobody's but the user's until it has the old file's rights:
+    // made with those of a new file, another user could open it while it is written, and read
+    // what a private file holds through that descriptor for as long as they like.
     std::string temporary;
-    UniqueFd fd = CreateTemporary(folder.Get(), place.name, temporary);
+    UniqueFd fd = CreateTemporary(folder.Get(), place.name, exists ? 0600 : 0666, temporary);
     if (!fd.Valid()) return failed(SystemError(errno));
     int error = 0;
     const auto step = [&](bool done) {
@@ -341,9 +478,11 @@ WriteResult UpdateFileAtomically(const std::string& path,
     };
     bool ok = step(WriteAll(fd.Get(), updated));
     if (ok && exists) {
-        ok = step(fchmod(fd.Get(), place.status.st_mode & 07777) == 0);
-        // The group too, where the user may give it (one of theirs); the owner is the user.
-        if (ok) (void)!fchown(fd.Get(), static_cast<uid_t>(-1), place.status.st_gid);
+        // The group first, where the user may give it (one of theirs; the owner is the user),
+        // since a change of group takes the set-group-ID bit away.
+        (void)!fchown(fd.Get(), static_cast<uid_t>(-1), place.status.st_gid);
+        ok = step(fchmod(fd.Get(), place.status.st_mode & 07777) == 0) &&
+             step(CopyAccessListAndAttributes(original.Get(), fd.Get()));
     }
     ok = ok && step(fsync(fd.Get()) == 0);
     // A full disk may only show when the file is closed.

@@ -43,6 +43,11 @@ inline constexpr char kRefusedNotRegular[] = "Not a regular file";
 inline constexpr char kRefusedOtherOwner[] = "Owned by another user";
 inline constexpr char kRefusedOtherFolder[] = "In a folder owned by another user";
 inline constexpr char kRefusedOtherLink[] = "Symbolic link owned by another user";
+inline constexpr char kRefusedLockBusy[] = "Locked by another program for over 5 seconds";
+
+// How long a write waits for another write of the same file to finish; past that it fails with
+// kRefusedLockBusy. A write takes milliseconds: one that holds the lock this long has stopped.
+inline constexpr int kLockWaitMilliseconds = 5000;
 
 // What reading a file found.
 struct FileRead {
@@ -64,13 +69,18 @@ FileRead ReadRegularFile(const std::string& path);
 // the writing rules above:
 //  - a symbolic link is followed and its target written (the link stays a link);
 //  - missing folders are created (with mode 0777 less the umask);
-//  - an advisory lock on the folder covers the read, the edit and the write, so that concurrent
-//    writers each see the other's result and lose nothing;
+//  - an advisory lock covers the read, the edit and the write, so that concurrent writers each
+//    see the other's result and lose nothing. It is the file ".<file name>.lock" beside the
+//    file (that is, beside the target of a link), which only the user may open, and which is
+//    removed again as the lock is let go; a lock another writer holds for more than
+//    kLockWaitMilliseconds fails the write (kRefusedLockBusy) rather than waiting on;
 //  - the new bytes go to a temporary file in the same folder, which is flushed to disk and
 //    renamed over the old one, so a crash leaves the old file or the new one, never a torn one;
 //    the temporary is ".<file name>.<process id>.<n>.tmp", and one that a killed writer left
-//    behind is removed by the next write;
-//  - the file keeps its permissions and group; an unchanged result writes nothing;
+//    behind is removed by the next write. It is made 0600, whatever the file's mode, and given
+//    the file's rights only once written;
+//  - the file keeps its permissions, group, access list (POSIX ACL) and the user's extended
+//    attributes (user.*), or the write fails; an unchanged result writes nothing;
 //  - the old file is read by ReadRegularFile's rules: one that is too large is refused, not cut.
 // On any failure the old file stays whole, and the result names `path` (as given, before links
 // are followed) with the reason.
