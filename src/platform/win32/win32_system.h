@@ -51,6 +51,9 @@ public:
     // "openas", the "Open with" dialog). A failure names the key with FormatMessage's words.
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
-    // The program's own: its presets and defaults are Windows programs.
-    SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override { return programDefaults; }
+    // The program's emulator command, and those of its viewer presets whose program a start finds
+    // (SearchPathW in this program's folder, the system folders, the Windows folder and PATH, as
+    // WinExec looks; App Paths are not looked at), in the list's order; the default viewer is the
+    // first of them, or none.
+    SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override;
 };

@@ -308,6 +308,9 @@ public:
         // the job of any run.
         DestroyWindow(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
         CreateDirectoryA(kBinWithBlank, nullptr);
+        ViewersThatNoStartFindsAreNotOffered();
+        // From here on a start finds WordPad, and the program's defaults hold.
+        PutWordPadOnPath();
         OpensWithTheDefaultsAndOkSavesThem();
         OkSavesWhatTheFileDialogAndTheUserPutInTheFields();
         CancelSavesNothing();
@@ -432,6 +435,32 @@ private:
         m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
                        Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
         m_checks.Equal("registry", RegisteredCommand().value_or("(none)"), std::string("(none)"));
+    }
+
+    // WordPad lies where no start looks, in Program Files\Windows NT\Accessories (Wine's prefix
+    // has it there too; Windows 11 24H2 has none at all), while Write.exe and Notepad.exe lie in the
+    // system folder: only those two are offered, and the first of them is the default viewer.
+    void ViewersThatNoStartFindsAreNotOffered() {
+        Begin("no profile, WordPad where no start finds it", std::nullopt);
+        SetupRun run(m_exe);
+        const HWND dialog = SetupDialog(run);
+        if (dialog == nullptr) return;
+        m_checks.Equal("viewer field", ItemText(dialog, IDC_VIEWER_PATH), std::string("Notepad.exe"));
+        m_checks.Equal("viewer list", ListItems(dialog, IDC_VIEWER_PATH),
+                       std::vector<std::string>{"Notepad.exe", "Write.exe"});
+        Press(dialog, IDOK);
+        m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
+        m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
+                       Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Notepad.exe"));
+    }
+
+    // A wordpad.exe on PATH (a copy of the recorder), which KORVLINK.EXE's starts inherit.
+    void PutWordPadOnPath() {
+        const std::string folder = "C:\\korvlink-path";
+        MakeFolders(folder);
+        m_checks.True("put wordpad.exe on PATH", CopyFileW(Utf16(m_recorder).c_str(), Utf16(folder + "\\wordpad.exe").c_str(),
+                                                            FALSE) != FALSE);
+        SetEnvironmentVariableA("PATH", (folder + ";" + EnvironmentValue("PATH").value_or("")).c_str());
     }
 
     // Picks `typed` with the emulator's "..." button: the file dialog, owned by the setup dialog
