@@ -489,6 +489,9 @@ WriteResult Win32System::WriteShellOpenCommand(const std::string& keyPath, const
     // is never made the default before its command is written.
     const std::optional<ShellVerb> verb = ShellVerbOf(keyPath);
     if (result.Written() && verb) result.Add(SetUserDefaultValue(userClasses + verb->shellKey, verb->verb));
+    // Explorer keeps what it read of the classes; Microsoft asks a program that changed an
+    // association to say so, or Explorer may go on with the old verbs until it restarts.
+    if (result.Written()) SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
     return result;
 }
 

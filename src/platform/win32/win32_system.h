@@ -48,7 +48,8 @@ public:
     // which HKEY_CLASSES_ROOT shows that user before the machine's own classes. Where keyPath is
     // a verb's command ("<class>\shell\<verb>\command"), the verb is also made the one Explorer
     // runs on a double-click: the default value of "<class>\shell" (Windows gives Unknown\shell
-    // "openas", the "Open with" dialog). A failure names the key with FormatMessage's words.
+    // "openas", the "Open with" dialog). Once all is written, Explorer is told that associations
+    // changed (SHChangeNotify). A failure names the key with FormatMessage's words.
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
     // The program's emulator command, and those of its viewer presets whose program a start finds

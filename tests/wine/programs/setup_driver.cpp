@@ -9,6 +9,9 @@
 // window there.
 //
 //   korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]
+//   korvlink_setup_driver --install-then-ok|--ok KORVLINK.EXE RECORDER.EXE
+//       one setup run, with Install or without it, then OK, for a caller that watches what the
+//       run does; the registration it writes is left for the caller.
 //   korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE
 //       a standard user's setup: the Windows directory cannot be written (mounted read-only by
 //       the caller) and holds an earlier version's KORVLINK.INI.
@@ -375,6 +378,24 @@ public:
         PutFile(m_profile, std::nullopt);
         Unregister();
         std::printf("setup mode as a standard user: %d failure(s)\n", m_checks.Failures());
+        return m_checks.ExitCode();
+    }
+
+    // One setup run without a profile and with nothing registered: Install (or not), then OK.
+    int RunOnce(bool install) {
+        DestroyWindow(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+        Begin(install ? "Install, then OK" : "OK without Install", std::nullopt);
+        {
+            SetupRun run(m_exe);
+            const HWND dialog = SetupDialog(run);
+            if (dialog != nullptr && (!install || InstallShowsItsInformation(run, dialog))) {
+                Press(dialog, IDOK);
+                m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
+            }
+        }
+        m_checks.Equal("registry", RegisteredCommand().value_or("(none)"), install ? Registration(m_exe) : "(none)");
+        PutFile(m_profile, std::nullopt);
+        std::printf("setup mode, once: %d failure(s)\n", m_checks.Failures());
         return m_checks.ExitCode();
     }
 
@@ -862,9 +883,13 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--windows-read-only") {
         return SetupTests(argv[2], argv[3], "").RunReadOnlyWindows();
     }
+    if (argc == 4 && (std::string(argv[1]) == "--install-then-ok" || std::string(argv[1]) == "--ok")) {
+        return SetupTests(argv[2], argv[3], "").RunOnce(std::string(argv[1]) == "--install-then-ok");
+    }
     if (argc != 3 && argc != 4) {
         std::printf("usage: korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]\n"
-                    "       korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE\n");
+                    "       korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE\n"
+                    "       korvlink_setup_driver --install-then-ok|--ok KORVLINK.EXE RECORDER.EXE\n");
         return 2;
     }
     return SetupTests(argv[1], argv[2], argc == 4 ? argv[3] : "").Run();
