@@ -36,8 +36,6 @@ notices() {
 expected='Call shell32.SHChangeNotify(08000000,00000000,00000000,00000000)'
 got=$(notices --install-then-ok)
 [[ "$got" == "$expected" ]] || fail "Install, then OK: told Explorer [$got], not once [$expected]"
-forget
-"$wine" reg add "$debug_key" /v RelayInclude /d shell32.SHChangeNotify /f </dev/null >/dev/null 2>&1
 got=$(notices --ok)
 [[ -z "$got" ]] || fail "OK without Install told Explorer [$got]"
 exit "$status"
