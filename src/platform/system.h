@@ -95,8 +95,8 @@ public:
     // (Wordpad.exe, an emulator under x:\). Windows offers the emulator command and the viewer
     // presets a start finds, the first of those as the default viewer (none: no default viewer;
     // WordPad is gone from Windows 11 24H2). A platform where they name no program offers its
-    // own instead: Linux the viewers it finds on PATH, and no emulator command
-    // (so the launcher says it is not defined, which tells the user what to do).
+    // own instead: Linux the viewers it finds on PATH, and no emulator command (so the launcher
+    // says it is not defined, which tells the user what to do).
     virtual SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) = 0;
 };
 
