@@ -4,7 +4,8 @@
 ; Start-menu entry opens the setup dialog; the user's list of installed programs shows korvlink
 ; with its publisher, version, icon and size. It never registers korvlink as the shell's opener:
 ; that stays the user's choice, through the setup dialog's Install button. Its uninstaller
-; removes what it installed, and that registration when it names the executable being removed.
+; removes what it installed, and that registration when it names the executable being removed
+; (telling Explorer so).
 ;
 ; makensis -DNAME=korvlink -DVERSION=x.y.z -DPUBLISHER=... -DEXE_NAME=KORVLINK.EXE -DEXE64=path
 ;          [-DEXE32=path] -DHELP=path -DHELP_NAME=KORVLINK.HLP -DREADME=path -DLICENSE=path
@@ -96,6 +97,9 @@ Section "Uninstall"
     ${EndIf}
     DeleteRegKey /ifempty HKCU "${SHELL_KEY}"
     DeleteRegKey /ifempty HKCU "Software\Classes\Unknown"
+    ; Explorer keeps what it read of the classes: tell it that an association changed
+    ; (SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, NULL, NULL)), as Microsoft asks.
+    System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
   ${EndIf}
 
   Delete "$SMPROGRAMS\${NAME}\${NAME} setup.lnk"

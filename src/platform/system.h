@@ -109,9 +109,11 @@ public:
 
     // --- What a new user is offered ------------------------------------------------------
     // The defaults setup mode offers, given the program's own, which name Windows programs
-    // (Wordpad.exe, an emulator under x:\). Windows offers those. A platform where they name no
-    // program offers its own instead: Linux the viewers it finds on PATH, and no emulator command
-    // (so the launcher says it is not defined, which tells the user what to do).
+    // (Wordpad.exe, an emulator under x:\). Windows offers the emulator command and the viewer
+    // presets a start finds, the first of those as the default viewer (none: no default viewer;
+    // WordPad is gone from Windows 11 24H2). A platform where they name no program offers its
+    // own instead: Linux the viewers it finds on PATH, and no emulator command (so the launcher
+    // says it is not defined, which tells the user what to do).
     virtual SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) = 0;
 
     // --- Telling instead of doing (a dry run) --------------------------------------------

@@ -78,9 +78,18 @@ run_installer() {
   done
 }
 
+# Wine's relay log of SHChangeNotify alone, for the programs started from here on: Wine's shell
+# keeps a notice inside the process that sends it, so the call itself is watched.
+relay_log=$(mktemp /tmp/korvlink-installer-relay-XXXXXX)
+trap 'rm -f "$relay_log"; "$wine" reg delete "HKCU\\Software\\Wine\\Debug" /v RelayInclude /f </dev/null >/dev/null 2>&1 || true' EXIT
+"$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d shell32.SHChangeNotify /f </dev/null >/dev/null 2>&1
+# The uninstaller (a copy of itself, which goes on after it returns) writes its calls of
+# SHChangeNotify to the log, which run_uninstaller leaves in $notices.
 run_uninstaller() {
-  "$wine" "$install/Uninstall.exe" /S </dev/null >/dev/null 2>&1 || fail "the uninstaller failed (exit $?)"
+  WINEDEBUG=+relay "$wine" "$install/Uninstall.exe" /S </dev/null >/dev/null 2>"$relay_log" ||
+    fail "the uninstaller failed (exit $?)"
   wait_gone "$install" || fail "the uninstaller left $install_win: $(ls "$install")"
+  notices=$(grep -o 'Call shell32\.SHChangeNotify([^)]*)' "$relay_log" || true)
 }
 
 # --- Installed for this user, with no administrator rights ---------------------------------
@@ -127,6 +136,8 @@ run_uninstaller
 [[ -z "$(reg_value "$uninstall_key" DisplayName)" ]] || fail "the installed programs' entry is left"
 [[ -z "$(reg_value "$command_key" '(Default)')" ]] || fail "the registration naming the removed korvlink is left"
 [[ -z "$(reg_value "$shell_key" '(Default)')" ]] || fail "the default verb of the removed registration is left"
+[[ "$notices" == 'Call shell32.SHChangeNotify(08000000,00000000,00000000,00000000)' ]] ||
+  fail "removing the registration told Explorer [$notices], not once that an association changed"
 
 # --- Another program's registration stays -----------------------------------------------------
 run_installer
@@ -138,6 +149,7 @@ reg_import "[${command_key/HKCU/HKEY_CURRENT_USER}]
 run_uninstaller
 [[ "$(reg_value "$command_key" '(Default)')" == "$other" ]] || fail "another program's registration was removed"
 [[ "$(reg_value "$shell_key" '(Default)')" == open ]] || fail "another program's default verb was removed"
+[[ -z "$notices" ]] || fail "the uninstaller told Explorer [$notices] of a registration it kept"
 "$wine" reg delete 'HKCU\Software\Classes\Unknown' /f </dev/null >/dev/null 2>&1 || true
 
 exit "$status"

@@ -345,6 +345,44 @@ std::string UpperCased(std::string text) {
     return text;
 }
 
+// --- What setup offers -----------------------------------------------------------------------
+
+// The program a command starts: the text inside its leading quotes, else its first word.
+std::string ProgramOf(const std::string& command) {
+    if (!command.empty() && command[0] == '"') {
+        const std::size_t close = command.find('"', 1);
+        return command.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    return command.substr(0, command.find_first_of(" \t"));
+}
+
+// Where a start looks for a program named without a folder, in WinExec's order: this program's
+// own folder, the system folders, the Windows folder, PATH. Not the current folder: a
+// double-click starts korvlink in the document's folder, not in the one setup runs in.
+std::wstring StartSearchPath(const std::string& moduleFileName) {
+    std::wstring path = Wide(moduleFileName.substr(0, moduleFileName.rfind('\\')));
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) path += L";" + std::wstring(system, length);
+    const std::wstring windows = WindowsDirectory();
+    path += L";" + windows + L"\\System;" + windows;
+    const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (size > 0) {
+        std::wstring variable(size, L'\0');
+        variable.resize(GetEnvironmentVariableW(L"PATH", variable.data(), size));
+        path += L";" + variable;
+    }
+    return path;
+}
+
+// Whether a start of `command` finds its program there (".exe" added to a name without one).
+bool StartFinds(const std::string& command, const std::wstring& searchPath) {
+    const std::wstring program = Wide(ProgramOf(command));
+    if (program.empty()) return false;
+    wchar_t found[MAX_PATH] = {};
+    return SearchPathW(searchPath.c_str(), program.c_str(), L".exe", MAX_PATH, found, nullptr) > 0;
+}
+
 }  // namespace
 
 std::string Win32System::CommandLine() const { return GetCommandLineA(); }
@@ -451,5 +489,20 @@ WriteResult Win32System::WriteShellOpenCommand(const std::string& keyPath, const
     // is never made the default before its command is written.
     const std::optional<ShellVerb> verb = ShellVerbOf(keyPath);
     if (result.Written() && verb) result.Add(SetUserDefaultValue(userClasses + verb->shellKey, verb->verb));
+    // Explorer keeps what it read of the classes; Microsoft asks a program that changed an
+    // association to say so, or Explorer may go on with the old verbs until it restarts.
+    if (result.Written()) SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
     return result;
+}
+
+SetupDefaults Win32System::OfferedSetupDefaults(const SetupDefaults& programDefaults) {
+    // The presets name programs that a Windows may not have (WordPad is gone from Windows 11
+    // 24H2), or has where no start looks: a preset that cannot start is not offered.
+    SetupDefaults offered{programDefaults.emulatorCommand, std::string(), {}};
+    const std::wstring searchPath = StartSearchPath(ModuleFileName());
+    for (const std::string& preset : programDefaults.viewerPresets) {
+        if (StartFinds(preset, searchPath)) offered.viewerPresets.push_back(preset);
+    }
+    if (!offered.viewerPresets.empty()) offered.viewerCommand = offered.viewerPresets.front();
+    return offered;
 }

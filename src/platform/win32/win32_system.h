@@ -48,11 +48,15 @@ public:
     // which HKEY_CLASSES_ROOT shows that user before the machine's own classes. Where keyPath is
     // a verb's command ("<class>\shell\<verb>\command"), the verb is also made the one Explorer
     // runs on a double-click: the default value of "<class>\shell" (Windows gives Unknown\shell
-    // "openas", the "Open with" dialog). A failure names the key with FormatMessage's words.
+    // "openas", the "Open with" dialog). Once all is written, Explorer is told that associations
+    // changed (SHChangeNotify). A failure names the key with FormatMessage's words.
     WriteResult WriteShellOpenCommand(const std::string& keyPath, const std::string& command) override;
 
-    // The program's own: its presets and defaults are Windows programs.
-    SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override { return programDefaults; }
+    // The program's emulator command, and those of its viewer presets whose program a start finds
+    // (SearchPathW in this program's folder, the system folders, the Windows folder and PATH, as
+    // WinExec looks; App Paths are not looked at), in the list's order; the default viewer is the
+    // first of them, or none.
+    SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override;
 
     // Windows has no dry run: a run always does what it says, so launcher mode never asks the
     // three calls after IsDryRun. Should one be asked, it tells of nothing that would start, and

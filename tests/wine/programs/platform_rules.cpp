@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+#include <pathcch.h>
+
 #include "platform/common/ini_text.h"
 
 #include "tables/combo_list_table.h"
@@ -18,6 +20,7 @@
 #include "tables/ini_read_table.h"
 #include "tables/ini_write_table.h"
 #include "tables/path_split_table.h"
+#include "tables/volume_root_table.h"
 #include "windows_test_support.h"
 
 namespace {
@@ -37,6 +40,7 @@ public:
         CheckTails();
         CheckArgv();
         CheckSplitPath();
+        CheckVolumeRoots();
         CheckProfileReads();
         CheckProfileWrites();
         CheckComboLists();
@@ -84,6 +88,20 @@ private:
             _splitpath(row.path.c_str(), drive, directory, name, extension);
             m_checks.Equal("parts", std::vector<std::string>{drive, directory, name, extension},
                            std::vector<std::string>{row.drive, row.directory, row.name, row.extension});
+        }
+    }
+
+    // The root is what PathCchSkipRoot skips; it refuses a path with no root.
+    void CheckVolumeRoots() {
+        for (const VolumeRootRow& row : kVolumeRootRows) {
+            if (row.ownRule || row.doubleByte) continue;
+            Row("volume root: " + Shown(row.fullPath));
+            // The rows are in this program's ANSI code page.
+            const std::wstring path = AnsiToWide(row.fullPath);
+            PCWSTR rootEnd = nullptr;
+            const HRESULT skipped = PathCchSkipRoot(path.c_str(), &rootEnd);
+            m_checks.Equal("root", SUCCEEDED(skipped) ? WideToAnsi(path.substr(0, rootEnd - path.c_str())) : "(no root)",
+                           row.root);
         }
     }
 

@@ -9,6 +9,9 @@
 // window there.
 //
 //   korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]
+//   korvlink_setup_driver --install-then-ok|--ok KORVLINK.EXE RECORDER.EXE
+//       one setup run, with Install or without it, then OK, for a caller that watches what the
+//       run does; the registration it writes is left for the caller.
 //   korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE
 //       a standard user's setup: the Windows directory cannot be written (mounted read-only by
 //       the caller) and holds an earlier version's KORVLINK.INI.
@@ -307,6 +310,9 @@ public:
         // the job of any run.
         DestroyWindow(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
         CreateDirectoryA(kBinWithBlank, nullptr);
+        ViewersThatNoStartFindsAreNotOffered();
+        // From here on a start finds WordPad, and the program's defaults hold.
+        PutWordPadOnPath();
         OpensWithTheDefaultsAndOkSavesThem();
         OkSavesWhatTheFileDialogAndTheUserPutInTheFields();
         CancelSavesNothing();
@@ -374,6 +380,24 @@ public:
         return m_checks.ExitCode();
     }
 
+    // One setup run without a profile and with nothing registered: Install (or not), then OK.
+    int RunOnce(bool install) {
+        DestroyWindow(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+        Begin(install ? "Install, then OK" : "OK without Install", std::nullopt);
+        {
+            SetupRun run(m_exe);
+            const HWND dialog = SetupDialog(run);
+            if (dialog != nullptr && (!install || InstallShowsItsInformation(run, dialog))) {
+                Press(dialog, IDOK);
+                m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
+            }
+        }
+        m_checks.Equal("registry", RegisteredCommand().value_or("(none)"), install ? Registration(m_exe) : "(none)");
+        PutFile(m_profile, std::nullopt);
+        std::printf("setup mode, once: %d failure(s)\n", m_checks.Failures());
+        return m_checks.ExitCode();
+    }
+
 private:
     // A case with the user's KORVLINK.INI holding `profile` (none: no file) and no other
     // settings file, and nothing registered.
@@ -428,6 +452,32 @@ private:
         m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
                        ProfileText("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
         m_checks.Equal("registry", RegisteredCommand().value_or("(none)"), std::string("(none)"));
+    }
+
+    // WordPad lies where no start looks, in Program Files\Windows NT\Accessories (Wine's prefix
+    // has it there too; Windows 11 24H2 has none at all), while Write.exe and Notepad.exe lie in the
+    // system folder: only those two are offered, and the first of them is the default viewer.
+    void ViewersThatNoStartFindsAreNotOffered() {
+        Begin("no profile, WordPad where no start finds it", std::nullopt);
+        SetupRun run(m_exe);
+        const HWND dialog = SetupDialog(run);
+        if (dialog == nullptr) return;
+        m_checks.Equal("viewer field", ItemText(dialog, IDC_VIEWER_PATH), std::string("Notepad.exe"));
+        m_checks.Equal("viewer list", ListItems(dialog, IDC_VIEWER_PATH),
+                       std::vector<std::string>{"Notepad.exe", "Write.exe"});
+        Press(dialog, IDOK);
+        m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
+        m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
+                       Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Notepad.exe"));
+    }
+
+    // A wordpad.exe on PATH (a copy of the recorder), which KORVLINK.EXE's starts inherit.
+    void PutWordPadOnPath() {
+        const std::string folder = "C:\\korvlink-path";
+        MakeFolders(folder);
+        m_checks.True("put wordpad.exe on PATH", CopyFileW(Utf16(m_recorder).c_str(), Utf16(folder + "\\wordpad.exe").c_str(),
+                                                            FALSE) != FALSE);
+        SetEnvironmentVariableA("PATH", (folder + ";" + EnvironmentValue("PATH").value_or("")).c_str());
     }
 
     // Picks `typed` with the emulator's "..." button: the file dialog, owned by the setup dialog
@@ -829,9 +879,13 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--windows-read-only") {
         return SetupTests(argv[2], argv[3], "").RunReadOnlyWindows();
     }
+    if (argc == 4 && (std::string(argv[1]) == "--install-then-ok" || std::string(argv[1]) == "--ok")) {
+        return SetupTests(argv[2], argv[3], "").RunOnce(std::string(argv[1]) == "--install-then-ok");
+    }
     if (argc != 3 && argc != 4) {
         std::printf("usage: korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]\n"
-                    "       korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE\n");
+                    "       korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE\n"
+                    "       korvlink_setup_driver --install-then-ok|--ok KORVLINK.EXE RECORDER.EXE\n");
         return 2;
     }
     return SetupTests(argv[1], argv[2], argc == 4 ? argv[3] : "").Run();

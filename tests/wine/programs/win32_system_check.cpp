@@ -1,6 +1,6 @@
 // Win32System on the real Windows API, where KORVLINK.EXE's launcher mode does not reach it or
 // reaches only one path: profile writes into the user's settings folder, the presence probe's
-// cases, and the marker around a program start.
+// cases, the marker around a program start, and the viewers setup offers.
 //
 //   korvlink_win32_system_check RECORDER.EXE
 
@@ -142,6 +142,77 @@ void CheckStart(Win32System& system, Checks& checks, const std::string& recorder
     SetEnvironmentVariableA("KORVLINK_OPENED_DOCUMENT", nullptr);
 }
 
+// Whether a start of `command` from here finds its program: CreateProcessW, as StartProgram
+// calls it, of a suspended process that is ended at once.
+bool StartFinds(const std::string& command) {
+    std::wstring commandLine = Utf16(command + " x");
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                        &startup, &process)) {
+        return false;
+    }
+    TerminateProcess(process.hProcess, 0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+// Setup offers the presets that KORVLINK.EXE's starts find, in the list's order, and the first
+// of them as the default viewer. Each row is checked against a real start too.
+void CheckOfferedDefaults(Win32System& system, Checks& checks, const std::string& recorder) {
+    checks.Context("offered defaults");
+    const std::string module = system.ModuleFileName();
+    const std::string beside = module.substr(0, module.rfind('\\')) + "\\korvcheck-beside.exe";
+    const std::string onPath = "C:\\korvcheck path", current = "C:\\korvcheck-current";
+    for (const std::string& copy : {beside, onPath + "\\korvcheck-onpath.exe", current + "\\korvcheck-current.exe"}) {
+        MakeFolders(copy.substr(0, copy.rfind('\\')));
+        checks.True("copied the recorder to " + copy, CopyFileW(Utf16(recorder).c_str(), Utf16(copy).c_str(), FALSE) != FALSE);
+    }
+    const std::optional<std::string> path = EnvironmentValue("PATH");
+    SetEnvironmentVariableA("PATH", (onPath + ";" + path.value_or("")).c_str());
+    SetCurrentDirectoryA(current.c_str());
+    struct Row {
+        std::string preset;
+        bool offered;
+        // Only where a start from here finds what a double-click would not: the current folder,
+        // which is the document's when a double-click starts korvlink.
+        bool startFinds;
+    };
+    const Row rows[] = {
+        // In Program Files\Windows NT\Accessories, where no start looks.
+        {"Wordpad.exe", false, false},
+        {"Notepad.exe", true, true},       // the system folder, and the Windows folder
+        {"Write.exe", true, true},         // the system folder
+        {"korvcheck-onpath.exe", true, true},
+        {"KORVCHECK-ONPATH", true, true},  // .exe is added, and case does not matter
+        {"korvcheck-beside.exe", true, true},
+        {"\"" + onPath + "\\korvcheck-onpath.exe\" /p", true, true},
+        {"korvcheck-current.exe", false, true},
+        {"korvcheck-nosuch.exe", false, false},
+    };
+    SetupDefaults program{"x:\\korvo.exe", "Wordpad.exe", {}};
+    std::vector<std::string> offered;
+    for (const Row& row : rows) {
+        program.viewerPresets.push_back(row.preset);
+        if (row.offered) offered.push_back(row.preset);
+        checks.Equal("a start finds " + Shown(row.preset), std::string(StartFinds(row.preset) ? "yes" : "no"),
+                     std::string(row.startFinds ? "yes" : "no"));
+    }
+    const SetupDefaults found = system.OfferedSetupDefaults(program);
+    checks.Equal("the presets offered", found.viewerPresets, offered);
+    checks.Equal("the default viewer: the first offered", found.viewerCommand, offered.front());
+    checks.Equal("the emulator command is the program's", found.emulatorCommand, program.emulatorCommand);
+    const SetupDefaults none = system.OfferedSetupDefaults({"x:\\korvo.exe", "Wordpad.exe", {"Wordpad.exe", "korvcheck-nosuch"}});
+    checks.Equal("none found: no preset", none.viewerPresets, std::vector<std::string>{});
+    checks.Equal("and no default viewer", none.viewerCommand, std::string());
+
+    SetEnvironmentVariableA("PATH", path ? path->c_str() : nullptr);
+    SetCurrentDirectoryA(WindowsDirectory().c_str());
+    DeleteFileA(beside.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +231,7 @@ int main(int argc, char** argv) {
     CheckFailedWrites(system, checks);
     CheckPresence(system, checks);
     CheckStart(system, checks, argv[1]);
+    CheckOfferedDefaults(system, checks, argv[1]);
     std::printf("win32 system: %d failure(s)\n", checks.Failures());
     return checks.ExitCode();
 }

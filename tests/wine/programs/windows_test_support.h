@@ -33,6 +33,21 @@ inline std::wstring Utf16(const std::string& utf8) {
     return text;
 }
 
+// The program's ANSI code page and UTF-16.
+inline std::wstring AnsiToWide(const std::string& ansi) {
+    std::wstring text(ansi.size(), L'\0');
+    text.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                                             text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+inline std::string WideToAnsi(const std::wstring& text) {
+    std::string ansi(text.size() * 3, '\0');
+    ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                             ansi.data(), static_cast<int>(ansi.size()), nullptr, nullptr)));
+    return ansi;
+}
+
 // A path as the wide file functions take it at any length: a long full path in its extended form.
 inline std::wstring WidePath(const std::string& utf8Path) {
     const std::wstring path = Utf16(utf8Path);
