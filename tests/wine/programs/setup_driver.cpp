@@ -468,7 +468,7 @@ private:
         Press(dialog, IDOK);
         m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
         m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
-                       Profile("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Notepad.exe"));
+                       ProfileText("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Notepad.exe"));
     }
 
     // A wordpad.exe on PATH (a copy of the recorder), which KORVLINK.EXE's starts inherit.
