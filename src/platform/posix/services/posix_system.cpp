@@ -34,20 +34,20 @@ std::string PosixSystem::ModuleFileName() const {
     return m_argv.empty() ? std::string(kProgramName) : m_argv[0];
 }
 
-const std::vector<IniLine>& PosixSystem::ProfileLines(const std::string& fileName) {
+const std::string& PosixSystem::ProfileBytes(const std::string& fileName) {
     if (!m_profile || m_profile->fileName != fileName) {
         // A file that cannot be read by the rules (not a regular file, too large) reads as a
         // missing one: the defaults in setup mode, the messages of an undefined command in
         // launcher mode. Saving over it is refused and reported, with the reason.
-        const FileRead file = ReadRegularFile(ProfileDirectory() + "/" + fileName);
-        m_profile = ParsedProfile{fileName, ParseIniLines(file.outcome == FileRead::Outcome::kRead ? file.bytes : "")};
+        FileRead file = ReadRegularFile(ProfileDirectory() + "/" + fileName);
+        m_profile = LoadedProfile{fileName, file.outcome == FileRead::Outcome::kRead ? std::move(file.bytes) : ""};
     }
-    return m_profile->lines;
+    return m_profile->bytes;
 }
 
 std::string PosixSystem::ReadProfileText(const std::string& fileName, const std::string& section,
                                          const std::string& key, const std::string& defaultValue) {
-    return ReadProfileValue(ProfileLines(fileName), section, key, defaultValue);
+    return ReadProfileValue(ProfileBytes(fileName), section, key, defaultValue);
 }
 
 WriteResult PosixSystem::WriteProfileText(const std::string& fileName, const std::string& section,

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/common/ini_text.h"
 #include "platform/posix/services/posix_unique_fd.h"
 #include "platform/system.h"
 
@@ -49,9 +48,9 @@ public:
     SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override;
 
 private:
-    // The profile file, read and parsed once per run: launcher mode reads both keys from one
-    // read. A write makes the next read read the file again.
-    const std::vector<IniLine>& ProfileLines(const std::string& fileName);
+    // The profile file's bytes, read once per run: launcher mode reads both keys from one read,
+    // each with one scan of its bytes. A write makes the next read read the file again.
+    const std::string& ProfileBytes(const std::string& fileName);
 
     // The document as the marker and the record name it: its canonical path, found once a run.
     const std::string& Canonical(const std::string& document) const;
@@ -63,11 +62,11 @@ private:
     // one run walks its path once; and the last document's canonical path.
     mutable UniqueFd m_startRecord;
     mutable std::optional<std::pair<std::string, std::string>> m_canonical;
-    struct ParsedProfile {
+    struct LoadedProfile {
         std::string fileName;
-        std::vector<IniLine> lines;
+        std::string bytes;
     };
-    std::optional<ParsedProfile> m_profile;
+    std::optional<LoadedProfile> m_profile;
     bool m_dryRun = false;
 };
 
