@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/lead_bytes.h"
+#include "platform/profile_read.h"
 #include "platform/write_result.h"
 
 // How the platform writes paths, and where it keeps the program's own files.
@@ -49,10 +50,19 @@ public:
     // --- Settings (private profile files) -------------------------------------------------
     // Reads `key` of `section` from the profile file `fileName` (a name without directory: it
     // lives in the platform's Windows directory). Missing file, section or key give
-    // `defaultValue` without its trailing blanks; the result holds at most 4095 bytes.
-    virtual std::string ReadProfileText(const std::string& fileName, const std::string& section,
-                                        const std::string& key,
-                                        const std::string& defaultValue) = 0;
+    // `defaultValue` without its trailing blanks; the result holds at most 4095 bytes. The
+    // value says which file it came from, or that it is the default.
+    virtual ProfileValue ReadProfileKey(const std::string& fileName, const std::string& section,
+                                        const std::string& key, const std::string& defaultValue) = 0;
+    // The same, the text alone.
+    std::string ReadProfileText(const std::string& fileName, const std::string& section, const std::string& key,
+                                const std::string& defaultValue) {
+        return ReadProfileKey(fileName, section, key, defaultValue).text;
+    }
+    // What reading the files behind `fileName` found, the user's own first: each read, missing,
+    // or refused with its reason. The files are read once for this and for the keys, until a
+    // write changes them.
+    virtual std::vector<ProfileRead> ProfileFileReads(const std::string& fileName) = 0;
     // Writes `value` as the one line of `key` in `section`, creating what is missing and
     // keeping every other line. The value is stored so that a read gives it back (see
     // IniValueToWrite). On failure the previous file is left whole and the result names the

@@ -26,8 +26,11 @@ public:
     void QuietCriticalErrors() override {}
     PathStyle Style() const override { return PathStyle::kPosix; }
 
-    std::string ReadProfileText(const std::string& fileName, const std::string& section,
-                                const std::string& key, const std::string& defaultValue) override;
+    // A file that cannot be read by the rules (not a regular file, too large, unreadable)
+    // gives every key its default, as a missing one does; ProfileFileReads tells them apart.
+    ProfileValue ReadProfileKey(const std::string& fileName, const std::string& section, const std::string& key,
+                                const std::string& defaultValue) override;
+    std::vector<ProfileRead> ProfileFileReads(const std::string& fileName) override;
     WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
                                  const std::string& key, const std::string& value) override;
 
@@ -48,9 +51,14 @@ public:
     SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override;
 
 private:
-    // The profile file's bytes, read once per run: launcher mode reads both keys from one read,
-    // each with one scan of its bytes. A write makes the next read read the file again.
-    const std::string& ProfileBytes(const std::string& fileName);
+    // The profile file, read once per run: launcher mode reads both keys from one read, each
+    // with one scan of its bytes. A write makes the next read read the file again.
+    struct LoadedProfile {
+        std::string fileName;
+        ProfileRead read;
+        std::string bytes;  // ProfileRead::Outcome::kRead: the file's
+    };
+    const LoadedProfile& Profile(const std::string& fileName);
 
     // The document as the marker and the record name it: its canonical path, found once a run.
     const std::string& Canonical(const std::string& document) const;
@@ -62,10 +70,6 @@ private:
     // one run walks its path once; and the last document's canonical path.
     mutable UniqueFd m_startRecord;
     mutable std::optional<std::pair<std::string, std::string>> m_canonical;
-    struct LoadedProfile {
-        std::string fileName;
-        std::string bytes;
-    };
     std::optional<LoadedProfile> m_profile;
     bool m_dryRun = false;
 };
