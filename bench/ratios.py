@@ -15,9 +15,11 @@ SCENARIOS = {
     "launcher": "Launcher mode, both files present, emulator /bin/true",
     "message": "Message path, neither file present, message on stderr",
     "mapped": "Setup dialog mapped (no argument), under Xvfb without a window manager",
+    "short-lines": "Launcher mode, settings of 1 MiB in short lines (40 bytes), the two keys last",
+    "long-lines": "Launcher mode, settings of 1 MiB in long lines (128 KiB), the two keys last",
 }
 # The scenarios whose first comparison has a goal to meet.
-GOAL_SCENARIOS = {"launcher", "message", "mapped"}
+GOAL_SCENARIOS = {"launcher", "message", "mapped", "short-lines", "long-lines"}
 
 
 def quartiles(values):
@@ -61,22 +63,23 @@ def main():
             low, high = quartiles(times)
             print(f"  {name:<13} {statistics.median(times):6.3f} ms"
                   f"  (quartiles {low:.3f} .. {high:.3f})")
-        for index, name in enumerate(names[1:], start=1):
-            ratios = [m[0] / m[index] for m in medians]
-            ratio = statistics.median(ratios)
-            low, high = quartiles(ratios)
-            verdict = ""
-            if index == 1 and scenario in GOAL_SCENARIOS:
-                verdict = "   goal <= %.1fx: %s" % (GOAL, "met" if ratio <= GOAL else "MISSED")
-            print(f"  {names[0]} / {name}: {ratio:.2f}x  (quartiles {low:.2f} .. {high:.2f},"
-                  f" range {min(ratios):.2f} .. {max(ratios):.2f}){verdict}")
-        # CPU time is less disturbed by other work on the machine than wall-clock time.
+        # CPU time first: other work on the machine disturbs it less than wall-clock time, so the
+        # goal is judged on it.
         for index, name in enumerate(names[1:], start=1):
             ratios = [c[0] / c[index] for c in cpu if c[index] > 0]
             if ratios:
+                ratio = statistics.median(ratios)
                 low, high = quartiles(ratios)
-                print(f"  CPU time (user + system), {names[0]} / {name}: {statistics.median(ratios):.2f}x"
-                      f"  (quartiles {low:.2f} .. {high:.2f})")
+                verdict = ""
+                if index == 1 and scenario in GOAL_SCENARIOS:
+                    verdict = "   goal <= %.1fx: %s" % (GOAL, "met" if ratio <= GOAL else "MISSED")
+                print(f"  CPU time (user + system), {names[0]} / {name}: {ratio:.2f}x"
+                      f"  (quartiles {low:.2f} .. {high:.2f}){verdict}")
+        for index, name in enumerate(names[1:], start=1):
+            ratios = [m[0] / m[index] for m in medians]
+            low, high = quartiles(ratios)
+            print(f"  wall-clock time, {names[0]} / {name}: {statistics.median(ratios):.2f}x"
+                  f"  (quartiles {low:.2f} .. {high:.2f}, range {min(ratios):.2f} .. {max(ratios):.2f})")
 
 
 if __name__ == "__main__":

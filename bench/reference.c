@@ -27,13 +27,14 @@ int main(int argc, char** argv) {
     char path[4096];
     snprintf(path, sizeof path, "%s/korvlink/korvlink.INI", config ? config : ".");
 
-    static char text[65536];
-    ssize_t size = 0;
+    /* The whole file, up to the 1 MiB that korvlink reads at most: the keys may come last. */
+    static char text[1024 * 1024 + 1];
+    size_t size = 0;
     int fd = open(path, O_RDONLY);
     if (fd >= 0) {
-        size = read(fd, text, sizeof text - 1);
+        ssize_t got;
+        while (size < sizeof text - 1 && (got = read(fd, text + size, sizeof text - 1 - size)) > 0) size += (size_t)got;
         close(fd);
-        if (size < 0) size = 0;
     }
     text[size] = '\0';
 

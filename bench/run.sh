@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures korvlink's launcher mode against the least C program that does the same job
 # (bench/reference.c) and a POSIX shell script (bench/reference.sh), side by side with hyperfine,
-# and prints the ratios of the medians with their spread, then the peak memory of each.
+# and prints the ratios of CPU times and of the medians with their spread, then the peak memory
+# of each: with the normal settings file, and against the C program alone with settings files of
+# several shapes at the 1 MiB limit.
 #
 #   bash bench/run.sh                   builds in Release into build-bench/ and measures
 #   BENCH_ROUNDS=40 BENCH_RUNS=50 ...   more rounds or runs per round (defaults: 20 and 30)
@@ -30,6 +32,30 @@ printf '[Setup]\nKorvo path=/bin/true -keyboard Suomi\nViewer path=/bin/true\n' 
   >"$work/config/korvlink/korvlink.INI"
 touch "$work/docs/report" "$work/docs/%report"
 
+# Settings files at the 1 MiB limit, the largest korvlink reads, each in a config folder of its
+# own: the normal file's [Setup] full of other keys before its two, in many short lines or in a
+# few long ones, so that every line is looked at before the keys are found.
+settings_at_limit() {  # FOLDER LINE_LENGTH
+  mkdir -p "$1/korvlink"
+  python3 - "$work/config/korvlink/korvlink.INI" "$1/korvlink/korvlink.INI" "$2" <<'PYTHON'
+import sys
+normal, path, length = sys.argv[1], sys.argv[2], int(sys.argv[3])
+header, keys = open(normal).read().split("\n", 1)
+room, lines = 1024 * 1024 - len(header) - 1 - len(keys), []
+while room > 0:
+    line = f"Recent {len(lines)}=/home/user/documents/"
+    line = line + "x" * max(0, min(length, room) - len(line) - 1) + "\n"
+    if len(line) > room:  # the last line, too short for the rest of the file
+        break
+    room -= len(line)
+    lines.append(line)
+with open(path, "w") as file:
+    file.write(header + "\n" + "".join(lines) + keys)
+PYTHON
+}
+settings_at_limit "$work/short-lines" 40
+settings_at_limit "$work/long-lines" 131072
+
 # What a double-click from a file manager gives: a clean session without a display, so a message
 # goes to standard error, and no marker of an earlier korvlink.
 export HOME="$work" XDG_CONFIG_HOME="$work/config"
@@ -48,14 +74,15 @@ script="$PWD/bench/reference.sh"
 programs=("'$korvlink'" "'$reference'" "sh '$script'")
 names=(korvlink "C reference" "shell script")
 
-# measure SCENARIO DOCUMENT: the rounds of one scenario, as hyperfine JSON files, each with the
-# order in which it ran the programs (indices into `programs`) beside it.
+# measure SCENARIO DOCUMENT [COUNT]: the rounds of one scenario, as hyperfine JSON files, each
+# with the order in which it ran the programs (indices into `programs`) beside it. COUNT limits
+# it to the first programs (the shell script reads a 1 MiB file for seconds).
 measure() {
-  local scenario=$1 document=$2 round index order commands
+  local scenario=$1 document=$2 count=${3:-${#programs[@]}} round index order commands
   for ((round = 1; round <= rounds; round++)); do
     order=() commands=()
-    for ((index = 0; index < ${#programs[@]}; index++)); do
-      order+=($(((round + index) % ${#programs[@]})))
+    for ((index = 0; index < count; index++)); do
+      order+=($(((round + index) % count)))
       commands+=("${programs[${order[-1]}]} '$document'")
     done
     echo "${order[*]}" >"$work/$scenario.$round.order"
@@ -85,13 +112,24 @@ if [[ $part != dialog ]]; then
   echo "$rounds rounds of $runs runs (after 5 warm-up runs) for each program"
   measure launcher "$work/docs/report"
   measure message "$work/docs/missing"
+  XDG_CONFIG_HOME="$work/short-lines" measure short-lines "$work/docs/report" 2
+  XDG_CONFIG_HOME="$work/long-lines" measure long-lines "$work/docs/report" 2
   python3 bench/ratios.py "$work" "$rounds" launcher,message "${names[@]}"
+  python3 bench/ratios.py "$work" "$rounds" short-lines,long-lines "${names[@]:0:2}"
 
   echo
-  echo "Peak memory, launcher mode (max RSS, median of 21 runs):"
-  printf '  %-13s %6s KiB\n' korvlink "$(peak_rss "$work/docs/report" "$korvlink")"
-  printf '  %-13s %6s KiB\n' "C reference" "$(peak_rss "$work/docs/report" "$reference")"
-  printf '  %-13s %6s KiB\n' "shell script" "$(peak_rss "$work/docs/report" sh "$script")"
+  echo "Peak memory, launcher mode (max RSS, median of 21 runs), normal settings / short lines / long lines:"
+  for index in 0 1 2; do
+    program=("$korvlink") && ((index != 1)) || program=("$reference")
+    ((index != 2)) || program=(sh "$script")
+    sizes=("$(peak_rss "$work/docs/report" "${program[@]}")")
+    if ((index < 2)); then
+      for shape in short-lines long-lines; do
+        sizes+=("$(XDG_CONFIG_HOME="$work/$shape" peak_rss "$work/docs/report" "${program[@]}")")
+      done
+    fi
+    printf '  %-13s %s KiB\n' "${names[$index]}" "$(IFS=/ && echo "${sizes[*]}" | sed 's|/| / |g')"
+  done
 fi
 [[ $part != launcher ]] || exit 0
 

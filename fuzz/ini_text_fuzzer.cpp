@@ -2,15 +2,18 @@
 //
 // For every file, section, key and value: reading never fails, and a write either is refused
 // (names that cannot be written) or changes exactly one line or adds its lines in one place,
-// leaving every other line, line break included, as it was. A value that fits one line (no CR,
-// LF or NUL, at most 4095 bytes less the white space at its ends) reads back as written less
-// that white space, quotes around it included, and writing it again changes nothing.
+// leaving every other line, line break included, as it was. The line a write changes is the one
+// a read finds the key on, and what that scan finds is what the file's lines, each made an
+// object, show. A value that fits one line (no CR, LF or NUL, at most 4095 bytes less the white
+// space at its ends) reads back as written less that white space, quotes around it included, and
+// writing it again changes nothing.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +45,18 @@ bool SectionExists(const std::vector<IniLine>& lines, const std::string& section
     return false;
 }
 
+// The key's line as the file's lines, each made an object, show it: the first line of the key
+// before the next section line, after the first section line of the name. Nothing when there
+// is none.
+const IniLine* KeyLineOf(const std::vector<IniLine>& lines, const std::string& section, const std::string& key) {
+    std::size_t i = 0;
+    while (i < lines.size() && !(lines[i].kind == IniLine::Kind::kSection && IniNamesEqual(lines[i].name, section))) ++i;
+    for (++i; i < lines.size() && lines[i].kind != IniLine::Kind::kSection; ++i) {
+        if (lines[i].kind == IniLine::Kind::kKey && IniNamesEqual(lines[i].name, key)) return &lines[i];
+    }
+    return nullptr;
+}
+
 // A name of the file's own, so that writes also hit lines that exist.
 std::string NameFromFile(const std::vector<IniLine>& lines, IniLine::Kind kind, std::size_t pick) {
     std::vector<const std::string*> names;
@@ -67,12 +82,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string before = ReadProfileValue(file, section, key, "\x01 default");
     FUZZ_CHECK(before.size() <= kProfileValueLimit);
+
+    // The scan that reads a key and the one a write uses to find its line agree with each other
+    // and with the file's lines.
+    const IniKeySpot spot = FindIniKey(file, section, key);
+    const IniLine* keyLine = KeyLineOf(lines, section, key);
+    FUZZ_CHECK(spot.keyFound == (keyLine != nullptr));
+    if (keyLine != nullptr) {
+        FUZZ_CHECK(spot.valueBegin == keyLine->valueBegin && spot.valueEnd == keyLine->contentEnd);
+        FUZZ_CHECK(spot.value == keyLine->value);
+    }
+    const std::optional<std::string> read = FindIniValue(file, section, key);
+    FUZZ_CHECK(read.has_value() == (spot.keyFound && !TrimIniSpace(section).empty()));
+    if (read) FUZZ_CHECK(*read == spot.value);
     if (!IsWritableIniName(section, key)) return 0;
 
     const std::string written = WithIniValue(file, section, key, value);
     std::size_t inserted = 0;
-    if (!FindIniValue(file, section, key)) inserted = SectionExists(lines, section) ? 1 : 2;
+    if (!read) inserted = SectionExists(lines, section) ? 1 : 2;
     CheckOtherLinesKept(file, written, inserted);
+    // The line the reader found is the one the write changed, after its '='.
+    if (read && written != file) {
+        FUZZ_CHECK(written.compare(0, spot.valueBegin, file, 0, spot.valueBegin) == 0);
+        FUZZ_CHECK(written.compare(written.size() - (file.size() - spot.valueEnd), std::string::npos, file,
+                                   spot.valueEnd) == 0);
+    }
     if (CanRoundTrip(value)) {
         FUZZ_CHECK(ReadProfileValue(written, section, key, "\x01 default") == TrimIniSpace(value));
         FUZZ_CHECK(WithIniValue(written, section, key, value) == written);

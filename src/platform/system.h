@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/lead_bytes.h"
+#include "platform/profile_read.h"
 #include "platform/write_result.h"
 
 // How the platform writes paths, and where it keeps the program's own files.
@@ -63,10 +64,18 @@ public:
     // the user's %APPDATA%\korvlink\, and for a key that file lacks, the VirtualStore copy and
     // then the Windows directory's file, where earlier versions kept their settings. Missing
     // file, section or key give `defaultValue` without its trailing blanks; the result holds at
-    // most 4095 bytes.
-    virtual std::string ReadProfileText(const std::string& fileName, const std::string& section,
-                                        const std::string& key,
-                                        const std::string& defaultValue) = 0;
+    // most 4095 bytes. The value says which file it came from, or that it is the default.
+    virtual ProfileValue ReadProfileKey(const std::string& fileName, const std::string& section,
+                                        const std::string& key, const std::string& defaultValue) = 0;
+    // The same, the text alone.
+    std::string ReadProfileText(const std::string& fileName, const std::string& section, const std::string& key,
+                                const std::string& defaultValue) {
+        return ReadProfileKey(fileName, section, key, defaultValue).text;
+    }
+    // What reading the files behind `fileName` found, the user's own first: each read, missing,
+    // or refused with its reason. The files are read once for this and for the keys, until a
+    // write changes them.
+    virtual std::vector<ProfileRead> ProfileFileReads(const std::string& fileName) = 0;
     // Writes `value` as the one line of `key` in `section` of the first file a read looks at
     // (never the older copies on Windows), creating what is missing and keeping every other
     // line. The value is stored so that a read gives it back (see IniValueToWrite). On failure

@@ -118,6 +118,7 @@ inline const std::vector<IniFileRow> kIniFileRows = {
     {"no final line break", "[s]\r\nk=last", "s", "k", "last"},
     {"CR-only line ends", "[s]\rk=v\rk2=w\r", "s", "k2", "w"},
     {"LF line ends", "[s]\nk=v\nk2=w\n", "s", "k2", "w"},
+    {"line ends of every kind in one file", "[s]\rk=v\r\nk2=w\nk3=x\rk4=y", "s", "k3", "x"},
     {"a long value is cut to 4095 bytes", "[s]\r\nk=" + kIniLongValue + "\r\nk2=after\r\n", "s", "k",
      std::string(4090, 'x') + "ABCDE"},
     {"the line after a long value", "[s]\r\nk=" + kIniLongValue + "\r\nk2=after\r\n", "s", "k2", "after"},

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,55 @@ TEST(ProfileFile, BothKeysComeFromOneReadOfTheFile) {
     ASSERT_TRUE(system.WriteProfileText("korvlink.INI", "Setup", "Korvo path", "written").Written());
     EXPECT_EQ(ReadFileTextOrMissing(file), "[Setup]\nKorvo path=written\nViewer path=new viewer\n");
     EXPECT_EQ(system.ReadProfileText("korvlink.INI", "Setup", "Viewer path", ""), "new viewer");
+}
+
+// A file that is there but not read is told apart from a missing one, with its reason, and a
+// value of the user's from a default; either way every key reads as its default.
+TEST(ProfileFile, AReadSaysWhatItFoundOfTheFileAndOfEachKey) {
+    using Outcome = ProfileRead::Outcome;
+    using Source = ProfileValue::Source;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> make;
+        Outcome outcome;
+        std::string reason;
+        Source emulator;
+    };
+    const Case cases[] = {
+        {"no file", [](const std::string&) {}, Outcome::kMissing, "", Source::kDefault},
+        {"a file with the key", [](const std::string& file) { WriteFileText(file, "[Setup]\nKorvo path=emu\n"); },
+         Outcome::kRead, "", Source::kUserFile},
+        {"a file without it", [](const std::string& file) { WriteFileText(file, "[Other]\nKorvo path=emu\n"); },
+         Outcome::kRead, "", Source::kDefault},
+        {"a folder in its place", [](const std::string& file) { mkdir(file.c_str(), 0755); }, Outcome::kRefused,
+         "Is a directory", Source::kDefault},
+        {"a FIFO in its place", [](const std::string& file) { mkfifo(file.c_str(), 0644); }, Outcome::kRefused,
+         kRefusedNotRegular, Source::kDefault},
+        {"a file above the size limit",
+         [](const std::string& file) {
+             WriteFileText(file, "[Setup]\nKorvo path=emu\n");
+             truncate(file.c_str(), kFileSizeLimit + 1);
+         },
+         Outcome::kRefused, "File too large", Source::kDefault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+        std::filesystem::create_directory(home / "korvlink");
+        const std::string file = home / "korvlink/korvlink.INI";
+        c.make(file);
+        const char* argv[] = {"korvlink"};
+        PosixSystem system(1, argv);
+        const ProfileValue emulator = system.ReadProfileKey("korvlink.INI", "Setup", "Korvo path", "def ");
+        EXPECT_EQ(emulator.source, c.emulator);
+        EXPECT_EQ(emulator.text, c.emulator == Source::kUserFile ? "emu" : "def");
+        const std::vector<ProfileRead> reads = system.ProfileFileReads("korvlink.INI");
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(reads[0].path, file);
+        EXPECT_EQ(reads[0].outcome, c.outcome);
+        EXPECT_EQ(reads[0].reason, c.reason);
+    }
 }
 
 // CI runs as root, whom a read-only mode does not stop: these stop root too.

@@ -1,6 +1,7 @@
 #include "platform/common/ini_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -11,8 +12,6 @@ bool IsIniSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A';
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 std::string_view Unquoted(std::string_view value) {
     if (value.size() >= 2 && value.front() == value.back() &&
         (value.front() == '"' || value.front() == '\'')) {
@@ -21,61 +20,140 @@ std::string_view Unquoted(std::string_view value) {
     return value;
 }
 
-IniLine ParseLine(std::string_view file, std::size_t begin, std::size_t contentEnd) {
-    IniLine line;
-    line.begin = begin;
-    line.contentEnd = contentEnd;
-    std::string_view text = file.substr(begin, contentEnd - begin);
-    text = text.substr(0, text.find('\0'));
-    const std::string_view trimmed = TrimIniSpace(text);
-    line.blank = trimmed.empty();
-
-    if (!trimmed.empty() && trimmed.front() == '[') {
-        const std::size_t close = trimmed.rfind(']');
-        if (close != std::string_view::npos && close > 0) {
-            line.kind = IniLine::Kind::kSection;
-            line.name = std::string(TrimIniSpace(trimmed.substr(1, close - 1)));
-            return line;
-        }
-    }
-    const std::size_t equals = text.find('=');
-    if (equals != std::string_view::npos) {
-        line.kind = IniLine::Kind::kKey;
-        line.valueBegin = begin + equals + 1;
-        line.name = std::string(TrimIniSpace(text.substr(0, equals)));
-        line.value = std::string(Unquoted(TrimIniSpace(text.substr(equals + 1))));
-    }
-    return line;
+std::size_t ByteOrderMarkSize(std::string_view file) {
+    return file.substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
 }
 
-// The index of the first section line named `section`, or lines.size().
-std::size_t FindSection(const std::vector<IniLine>& lines, std::string_view section) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].kind == IniLine::Kind::kSection && IniNamesEqual(lines[i].name, section)) return i;
-    }
-    return lines.size();
+// The first `c` in [from, to), or `to`. memchr, not a loop: most of a large file is skipped so.
+std::size_t FindByte(std::string_view text, char c, std::size_t from, std::size_t to) {
+    const void* found = std::memchr(text.data() + from, c, to - from);
+    return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
-// The first line after `sectionLine` that starts another section, or lines.size().
-std::size_t SectionEnd(const std::vector<IniLine>& lines, std::size_t sectionLine) {
-    std::size_t i = sectionLine + 1;
-    while (i < lines.size() && lines[i].kind != IniLine::Kind::kSection) ++i;
-    return i;
-}
-
-std::size_t FindKey(const std::vector<IniLine>& lines, std::size_t from, std::size_t to,
-                    std::string_view key) {
-    for (std::size_t i = from; i < to; ++i) {
-        if (lines[i].kind == IniLine::Kind::kKey && IniNamesEqual(lines[i].name, key)) return i;
-    }
-    return to;
+// Whether the file's last line lacks a line break, so that lines added after it need one first.
+bool EndsWithoutLineBreak(std::string_view file) {
+    return file.size() > ByteOrderMarkSize(file) && file.back() != '\r' && file.back() != '\n';
 }
 
 }  // namespace
 
+IniScanner::IniScanner(std::string_view file) : m_file(file) {
+    m_end = ByteOrderMarkSize(file);
+    m_nextLf = FindByte(file, '\n', m_end, file.size());
+    m_nextCr = FindByte(file, '\r', m_end, file.size());
+}
+
+bool IniScanner::Next() {
+    // Locals, not members: a line costs a few dozen instructions, and a 1 MiB file has tens of
+    // thousands of them.
+    const char* const data = m_file.data();
+    const std::size_t size = m_file.size();
+    const std::size_t begin = m_end;
+    if (begin >= size) return false;
+    if (m_nextLf < begin) m_nextLf = FindByte(m_file, '\n', begin, size);
+    if (m_nextCr < begin) m_nextCr = FindByte(m_file, '\r', begin, size);
+    const std::size_t contentEnd = std::min(m_nextLf, m_nextCr);
+    std::size_t end = contentEnd;
+    if (end < size) {
+        ++end;
+        if (data[contentEnd] == '\r' && end < size && data[end] == '\n') ++end;
+    }
+    std::size_t first = begin;
+    while (first < contentEnd && IsIniSpace(data[first])) ++first;
+    m_begin = begin;
+    m_contentEnd = contentEnd;
+    m_end = end;
+    m_first = first;
+    return true;
+}
+
+std::size_t IniScanner::TextEnd(std::size_t from) const { return FindByte(m_file, '\0', from, m_contentEnd); }
+
+std::optional<std::string_view> IniScanner::NameInBrackets() const {
+    const std::string_view inside = m_file.substr(m_first + 1, TextEnd(m_first) - m_first - 1);
+    const std::size_t close = inside.rfind(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return TrimIniSpace(inside.substr(0, close));
+}
+
+std::optional<IniScanner::KeyText> IniScanner::Key() const {
+    const std::size_t textEnd = TextEnd(m_begin);
+    const std::size_t equals = FindByte(m_file, '=', m_begin, textEnd);
+    if (equals == textEnd) return std::nullopt;
+    return KeyText{TrimIniSpace(m_file.substr(m_begin, equals - m_begin)), equals + 1,
+                   Unquoted(TrimIniSpace(m_file.substr(equals + 1, textEnd - equals - 1)))};
+}
+
+bool IniScanner::HoldsKeyFrom(std::string_view key) const {
+    // The name runs from the first byte that is not white space to the '=', less the white
+    // space before it; a NUL ends the line's text, and matches nothing here.
+    std::size_t at = m_first;
+    for (const char c : key) {
+        if (at == m_contentEnd || AsciiLower(m_file[at]) != AsciiLower(c)) return false;
+        ++at;
+    }
+    while (at < m_contentEnd && IsIniSpace(m_file[at])) ++at;
+    return at < m_contentEnd && m_file[at] == '=';
+}
+
+IniKeySpot FindIniKey(std::string_view file, std::string_view section, std::string_view key) {
+    IniKeySpot spot;
+    section = TrimIniSpace(section);
+    key = TrimIniSpace(key);
+    // No key line's name holds '=' or NUL: a key that does is never found, and never compared.
+    const bool keyCanMatch = key.find_first_of(std::string_view("=\0", 2)) == std::string_view::npos;
+    IniScanner line(file);
+    while (!spot.sectionFound && line.Next()) {
+        const std::optional<std::string_view> name = line.SectionName();
+        spot.sectionFound = name && EqualIgnoringAsciiCase(*name, section);
+    }
+    if (!spot.sectionFound) return spot;
+    spot.insertAt = line.End();
+    spot.insertBreak = line.LineBreak();
+    // Its keys run to the next section line of any name, "[]" included.
+    while (line.Next() && !line.SectionName()) {
+        if (keyCanMatch && line.HoldsKey(key)) {
+            const std::optional<IniScanner::KeyText> found = line.Key();
+            spot.keyFound = true;
+            spot.valueBegin = found->valueBegin;
+            spot.valueEnd = line.ContentEnd();
+            spot.value = found->value;
+            return spot;
+        }
+        if (!line.IsBlank()) {
+            spot.insertAt = line.End();
+            spot.insertBreak = line.LineBreak();
+        }
+    }
+    return spot;
+}
+
+std::vector<IniLine> ParseIniLines(std::string_view file) {
+    std::vector<IniLine> lines;
+    IniScanner scanner(file);
+    while (scanner.Next()) {
+        IniLine line;
+        line.begin = scanner.Begin();
+        line.contentEnd = scanner.ContentEnd();
+        line.end = scanner.End();
+        line.blank = scanner.IsBlank();
+        if (const std::optional<std::string_view> section = scanner.SectionName()) {
+            line.kind = IniLine::Kind::kSection;
+            line.name = std::string(*section);
+        } else if (const std::optional<IniScanner::KeyText> key = scanner.Key()) {
+            line.kind = IniLine::Kind::kKey;
+            line.valueBegin = key->valueBegin;
+            line.name = std::string(key->name);
+            line.value = std::string(key->value);
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::string_view LineBreakOf(std::string_view file) {
-    const std::size_t at = file.find_first_of("\r\n");
-    if (at == std::string_view::npos) return "\n";
+    const std::size_t at = std::min(FindByte(file, '\r', 0, file.size()), FindByte(file, '\n', 0, file.size()));
+    if (at == file.size()) return "\n";
     if (file[at] == '\r') return (at + 1 < file.size() && file[at + 1] == '\n') ? "\r\n" : "\r";
     return "\n";
 }
@@ -87,66 +165,31 @@ std::string_view TrimIniSpace(std::string_view text) {
 }
 
 bool IniNamesEqual(std::string_view a, std::string_view b) {
-    a = TrimIniSpace(a);
-    b = TrimIniSpace(b);
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-std::vector<IniLine> ParseIniLines(std::string_view file) {
-    std::vector<IniLine> lines;
-    std::size_t pos = file.substr(0, kUtf8Bom.size()) == kUtf8Bom ? kUtf8Bom.size() : 0;
-    while (pos < file.size()) {
-        std::size_t contentEnd = file.find_first_of("\r\n", pos);
-        std::size_t end;
-        if (contentEnd == std::string_view::npos) {
-            contentEnd = end = file.size();
-        } else {
-            end = contentEnd + 1;
-            if (file[contentEnd] == '\r' && end < file.size() && file[end] == '\n') ++end;
-        }
-        IniLine line = ParseLine(file, pos, contentEnd);
-        line.end = end;
-        lines.push_back(std::move(line));
-        pos = end;
-    }
-    return lines;
+    return EqualIgnoringAsciiCase(TrimIniSpace(a), TrimIniSpace(b));
 }
 
 std::optional<std::string> FindIniValue(std::string_view file, std::string_view section,
                                         std::string_view key) {
-    return FindIniValue(ParseIniLines(file), section, key);
-}
-
-std::optional<std::string> FindIniValue(const std::vector<IniLine>& lines, std::string_view section,
-                                        std::string_view key) {
     // A section line "[]" ends the section before it, but no read reaches its keys.
     if (TrimIniSpace(section).empty()) return std::nullopt;
-    const std::size_t sectionLine = FindSection(lines, section);
-    if (sectionLine == lines.size()) return std::nullopt;
-    const std::size_t end = SectionEnd(lines, sectionLine);
-    const std::size_t keyLine = FindKey(lines, sectionLine + 1, end, key);
-    if (keyLine == end) return std::nullopt;
-    return lines[keyLine].value;
+    const IniKeySpot spot = FindIniKey(file, section, key);
+    if (!spot.keyFound) return std::nullopt;
+    return std::string(spot.value);
 }
 
 std::string ReadProfileValue(std::string_view file, std::string_view section, std::string_view key,
                              std::string_view defaultValue) {
-    return ReadProfileValue(ParseIniLines(file), section, key, defaultValue);
+    const std::optional<std::string> value = FindIniValue(file, section, key);
+    return value ? ProfileStoredValue(*value) : ProfileDefaultValue(defaultValue);
 }
 
-std::string ReadProfileValue(const std::vector<IniLine>& lines, std::string_view section, std::string_view key,
-                             std::string_view defaultValue) {
-    std::optional<std::string> value = FindIniValue(lines, section, key);
-    if (!value) {
-        // Windows drops the default's trailing blanks (blanks only, not tabs or line breaks) and
-        // keeps its leading ones; a default of blanks alone keeps one.
-        while (defaultValue.size() > 1 && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
-        value = std::string(defaultValue);
-    }
-    if (value->size() > kProfileValueLimit) value->resize(kProfileValueLimit);
-    return *value;
+std::string ProfileStoredValue(std::string_view value) { return std::string(value.substr(0, kProfileValueLimit)); }
+
+std::string ProfileDefaultValue(std::string_view defaultValue) {
+    // Windows drops the default's trailing blanks (blanks only, not tabs or line breaks) and
+    // keeps its leading ones; a default of blanks alone keeps one.
+    while (defaultValue.size() > 1 && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+    return ProfileStoredValue(defaultValue);
 }
 
 std::string OneLineIniValue(std::string_view value) {
@@ -178,37 +221,25 @@ std::string WithIniValue(std::string_view file, std::string_view section, std::s
                          std::string_view value) {
     const std::string newValue = IniValueToWrite(value);
     const std::string_view lineBreak = LineBreakOf(file);
-    const std::vector<IniLine> lines = ParseIniLines(file);
+    const IniKeySpot spot = FindIniKey(file, section, key);
     std::string result(file);
-
-    // Inserts whole lines at `at`, giving an unterminated last line its line break first.
-    const bool unterminated = !lines.empty() && lines.back().contentEnd == lines.back().end;
-    const auto insertLines = [&](std::size_t at, std::string text) {
-        if (at == file.size() && unterminated) text.insert(0, lineBreak);
-        result.insert(at, text);
-        return result;
-    };
-
-    const std::size_t sectionLine = FindSection(lines, section);
-    if (sectionLine == lines.size()) {
-        return insertLines(file.size(), "[" + std::string(section) + "]" + std::string(lineBreak) +
-                                            std::string(key) + "=" + newValue + std::string(lineBreak));
+    if (spot.keyFound) {
+        if (spot.value == Unquoted(TrimIniSpace(newValue))) return result;
+        return result.replace(spot.valueBegin, spot.valueEnd - spot.valueBegin, newValue);
     }
-    const std::size_t end = SectionEnd(lines, sectionLine);
-    const std::size_t keyLine = FindKey(lines, sectionLine + 1, end, key);
-    if (keyLine != end) {
-        const IniLine& line = lines[keyLine];
-        if (line.value == Unquoted(TrimIniSpace(newValue))) return result;
-        result.replace(line.valueBegin, line.contentEnd - line.valueBegin, newValue);
-        return result;
+    std::size_t at = file.size();
+    std::string lines;
+    if (spot.sectionFound) {
+        // The line break of the line it follows: in a file of mixed breaks, the file's own could
+        // be a lone CR that reads as one CRLF with the LF of a blank line after it, and that line
+        // would go.
+        at = spot.insertAt;
+        lines = std::string(key) + "=" + newValue + std::string(spot.insertBreak.empty() ? lineBreak : spot.insertBreak);
+    } else {
+        lines = "[" + std::string(section) + "]" + std::string(lineBreak) + std::string(key) + "=" + newValue +
+                std::string(lineBreak);
     }
-    std::size_t last = sectionLine;
-    for (std::size_t i = sectionLine + 1; i < end; ++i) {
-        if (!lines[i].blank) last = i;
-    }
-    // The line break of the line it follows: in a file of mixed breaks, the file's own could be a
-    // lone CR that reads as one CRLF with the LF of a blank line after it, and that line would go.
-    std::string_view ownBreak = file.substr(lines[last].contentEnd, lines[last].end - lines[last].contentEnd);
-    if (ownBreak.empty()) ownBreak = lineBreak;
-    return insertLines(lines[last].end, std::string(key) + "=" + newValue + std::string(ownBreak));
+    // An unterminated last line gets its line break before lines go after it.
+    if (at == file.size() && EndsWithoutLineBreak(file)) lines.insert(0, lineBreak);
+    return result.insert(at, lines);
 }

@@ -21,10 +21,96 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/ascii_case.h"
+
 // The longest value a read returns: Windows fills a 4096-byte buffer, terminator included.
 inline constexpr std::size_t kProfileValueLimit = 4095;
 
-// One line of the file, as offsets into its bytes.
+// Walks the lines of a file one at a time and tells what each is, copying nothing: the one
+// scanner behind every read and every edit, so that what a read finds is what a write changes.
+// Reading a key costs one pass over the lines before it, with no object made for a line.
+class IniScanner {
+public:
+    explicit IniScanner(std::string_view file);
+
+    // Moves to the next line (the first, on the first call); false when there is none.
+    bool Next();
+
+    // The line, as offsets into the file: its first byte, its end before its line break, and
+    // its end after it.
+    std::size_t Begin() const { return m_begin; }
+    std::size_t ContentEnd() const { return m_contentEnd; }
+    std::size_t End() const { return m_end; }
+    // Its own line break: empty for a last line without one.
+    std::string_view LineBreak() const { return m_file.substr(m_contentEnd, m_end - m_contentEnd); }
+
+    // Nothing but white space (or nothing before a NUL).
+    bool IsBlank() const { return m_first == m_contentEnd || m_file[m_first] == '\0'; }
+    // A section line's name, trimmed; nothing for any other line.
+    std::optional<std::string_view> SectionName() const {
+        // Most lines are told apart by their first byte: inline, it costs a scan nearly nothing.
+        if (m_first == m_contentEnd || m_file[m_first] != '[') return std::nullopt;
+        return NameInBrackets();
+    }
+
+    // A key line's parts, as views into the file.
+    struct KeyText {
+        std::string_view name;   // trimmed
+        std::size_t valueBegin;  // the byte after the first '='
+        std::string_view value;  // trimmed and unquoted, not yet cut
+    };
+    // For a line that is not a section line: its key, or nothing when it holds no '='.
+    std::optional<KeyText> Key() const;
+    // For a line that is not a section line: whether it is the line of `key`, which must be
+    // trimmed already and hold neither '=' nor NUL (no key line's name does). The same answer
+    // as comparing Key()'s name, without finding the line's '=' when its first bytes differ.
+    bool HoldsKey(std::string_view key) const {
+        if (!key.empty() && (m_first == m_contentEnd || AsciiLower(m_file[m_first]) != AsciiLower(key.front()))) {
+            return false;
+        }
+        return HoldsKeyFrom(key);
+    }
+
+private:
+    std::optional<std::string_view> NameInBrackets() const;
+    bool HoldsKeyFrom(std::string_view key) const;
+    // The end of the line's text: its first NUL, or its content's end.
+    std::size_t TextEnd(std::size_t from) const;
+
+    std::string_view m_file;
+    std::size_t m_begin = 0;
+    std::size_t m_contentEnd = 0;
+    std::size_t m_end = 0;
+    std::size_t m_first = 0;  // the line's first byte that is not white space, or its content's end
+    // The next LF and CR at or after the line, each looked for again only once the scan is past
+    // it: one search per line break, however the file's lines end.
+    std::size_t m_nextLf = 0;
+    std::size_t m_nextCr = 0;
+};
+
+// Where a key of a section is in a file, or where a write would put it: what one scan finds,
+// for reading and for writing alike.
+struct IniKeySpot {
+    bool sectionFound = false;  // the first section of the name
+    bool keyFound = false;      // the first line of the key in it
+    // keyFound: the value's bytes (after the '=' up to the line break) and the value as read,
+    // trimmed and unquoted, not yet cut to kProfileValueLimit.
+    std::size_t valueBegin = 0;
+    std::size_t valueEnd = 0;
+    std::string_view value;
+    // sectionFound, not keyFound: where a new key line goes, after the section's last line that
+    // is not blank (its section line when none is), and that line's own line break (empty when
+    // it ends the file without one).
+    std::size_t insertAt = 0;
+    std::string_view insertBreak;
+};
+
+// Section and key are compared trimmed, ignoring ASCII case. A section named "" finds a "[]"
+// line, which only a write asks for; a read never finds one (see FindIniValue).
+IniKeySpot FindIniKey(std::string_view file, std::string_view section, std::string_view key);
+
+// Every line of the file as an object, for editors that rework a file's structure (the
+// registry text). Reading and writing a key use FindIniKey instead.
 struct IniLine {
     enum class Kind { kOther, kSection, kKey };
     Kind kind = Kind::kOther;
@@ -48,16 +134,14 @@ std::string_view TrimIniSpace(std::string_view text);
 // The value is not yet cut to kProfileValueLimit.
 std::optional<std::string> FindIniValue(std::string_view file, std::string_view section,
                                         std::string_view key);
-// The same, in a file already parsed, for reading several keys with one parse.
-std::optional<std::string> FindIniValue(const std::vector<IniLine>& lines, std::string_view section,
-                                        std::string_view key);
 
 // What a profile read returns: the stored value, or the default less its trailing blanks (but
 // never its first character), either cut to kProfileValueLimit bytes.
 std::string ReadProfileValue(std::string_view file, std::string_view section, std::string_view key,
                              std::string_view defaultValue);
-std::string ReadProfileValue(const std::vector<IniLine>& lines, std::string_view section, std::string_view key,
-                             std::string_view defaultValue);
+// The same for a stored value found, and for a key no file holds.
+std::string ProfileStoredValue(std::string_view value);
+std::string ProfileDefaultValue(std::string_view defaultValue);
 
 // A value as one line of the file: CR and LF are written as blanks (written raw, they would
 // inject keys or sections), and the value ends at a NUL as a C text does.

@@ -1,15 +1,26 @@
 #include "platform/headless/headless_system.h"
 
+#include <optional>
 #include <sstream>
 
 #include "platform/common/ini_text.h"
 
-std::string HeadlessSystem::ReadProfileText(const std::string& fileName, const std::string& section,
+ProfileValue HeadlessSystem::ReadProfileKey(const std::string& fileName, const std::string& section,
                                             const std::string& key, const std::string& defaultValue) {
     events.push_back("read " + section + "/" + key);
     const auto file = profileFiles.find(fileName);
-    return ReadProfileValue(file == profileFiles.end() ? std::string() : file->second, section, key,
-                            defaultValue);
+    const bool readable = file != profileFiles.end() && refusedProfileFiles.count(fileName) == 0;
+    if (const std::optional<std::string> value = readable ? FindIniValue(file->second, section, key) : std::nullopt) {
+        return ProfileValue{ProfileStoredValue(*value), ProfileValue::Source::kUserFile};
+    }
+    return ProfileValue{ProfileDefaultValue(defaultValue), ProfileValue::Source::kDefault};
+}
+
+std::vector<ProfileRead> HeadlessSystem::ProfileFileReads(const std::string& fileName) {
+    const auto refused = refusedProfileFiles.find(fileName);
+    if (refused != refusedProfileFiles.end()) return {ProfileRead{fileName, ProfileRead::Outcome::kRefused, refused->second}};
+    const bool present = profileFiles.count(fileName) != 0;
+    return {ProfileRead{fileName, present ? ProfileRead::Outcome::kRead : ProfileRead::Outcome::kMissing, ""}};
 }
 
 WriteResult HeadlessSystem::WriteProfileText(const std::string& fileName, const std::string& section,

@@ -19,8 +19,10 @@ public:
     void QuietCriticalErrors() override { events.push_back("quiet critical errors"); }
     PathStyle Style() const override { return style; }
 
-    std::string ReadProfileText(const std::string& fileName, const std::string& section,
-                                const std::string& key, const std::string& defaultValue) override;
+    // A file in `refusedProfileFiles` reads as one that could not be read: every key its default.
+    ProfileValue ReadProfileKey(const std::string& fileName, const std::string& section, const std::string& key,
+                                const std::string& defaultValue) override;
+    std::vector<ProfileRead> ProfileFileReads(const std::string& fileName) override;
     // A failure names the file by its name, with `writeFailureReason`.
     WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
                                  const std::string& key, const std::string& value) override;
@@ -76,6 +78,8 @@ public:
 
     // Profile file name -> the file's bytes.
     std::map<std::string, std::string> profileFiles;
+    // Profile file name -> why it cannot be read.
+    std::map<std::string, std::string> refusedProfileFiles;
 
     // What was written on standard output.
     std::string standardOutput;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/ascii_case.h"
 #include "platform/common/ini_text.h"
 #include "platform/install_layout.h"
 #include "platform/launched_command_line.h"
@@ -323,7 +324,7 @@ struct ShellVerb {
 
 // Whether `text` ends in `suffix`, ignoring ASCII case, as registry key names do.
 bool EndsWithName(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && IniNamesEqual(text.substr(text.size() - suffix.size()), suffix);
+    return text.size() >= suffix.size() && EqualIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // The verb whose command `commandKey` is: "Unknown\shell\open\command" gives "Unknown\shell"
@@ -407,17 +408,46 @@ void Win32System::QuietCriticalErrors() {
     SetErrorMode(previous | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 }
 
-std::string Win32System::ReadProfileText(const std::string& fileName, const std::string& section,
+const std::vector<Win32System::SettingsFile>& Win32System::SettingsFiles(const std::string& fileName) {
+    if (!m_settings || m_settings->first != fileName) {
+        const SettingsFolders folders = UsersSettingsFolders();
+        std::vector<SettingsFile> files;
+        for (const std::wstring& path : SettingsFileReadOrder(folders, Wide(fileName))) {
+            SettingsFile file;
+            // The user's own file is the first, when the user has a settings folder at all.
+            file.own = files.empty() && !folders.userSettings.empty();
+            file.read.path = Narrow(path);
+            DWORD error = ERROR_SUCCESS;
+            if (std::optional<std::string> bytes = ReadFileBytes(path, &error)) {
+                file.read.outcome = ProfileRead::Outcome::kRead;
+                file.bytes = std::move(*bytes);
+            } else if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+                file.read.outcome = ProfileRead::Outcome::kRefused;
+                file.read.reason = SystemMessage(error);
+            }
+            files.push_back(std::move(file));
+        }
+        m_settings.emplace(fileName, std::move(files));
+    }
+    return m_settings->second;
+}
+
+ProfileValue Win32System::ReadProfileKey(const std::string& fileName, const std::string& section,
                                          const std::string& key, const std::string& defaultValue) {
-    for (const std::wstring& path : SettingsFileReadOrder(UsersSettingsFolders(), Wide(fileName))) {
-        const std::optional<std::string> file = ReadFileBytes(path);
-        if (!file) continue;
-        if (std::optional<std::string> value = FindIniValue(*file, section, key)) {
-            return CutToProfileLimit(StoredText(std::move(*value)));
+    for (const SettingsFile& file : SettingsFiles(fileName)) {
+        if (std::optional<std::string> value = FindIniValue(file.bytes, section, key)) {
+            return ProfileValue{CutToProfileLimit(StoredText(std::move(*value))),
+                                file.own ? ProfileValue::Source::kUserFile : ProfileValue::Source::kOtherFile};
         }
     }
     // In no file: the default, as Windows' profile functions give it.
-    return ReadProfileValue(std::string_view(), section, key, defaultValue);
+    return ProfileValue{ProfileDefaultValue(defaultValue), ProfileValue::Source::kDefault};
+}
+
+std::vector<ProfileRead> Win32System::ProfileFileReads(const std::string& fileName) {
+    std::vector<ProfileRead> reads;
+    for (const SettingsFile& file : SettingsFiles(fileName)) reads.push_back(file.read);
+    return reads;
 }
 
 WriteResult Win32System::WriteProfileText(const std::string& fileName, const std::string& section,
@@ -426,6 +456,7 @@ WriteResult Win32System::WriteProfileText(const std::string& fileName, const std
     if (folders.userSettings.empty()) return WriteFailedWith(fileName, ERROR_PATH_NOT_FOUND);
     const std::wstring path = SettingsFileReadOrder(folders, Wide(fileName)).front();
     if (!IsWritableIniName(section, key)) return WriteFailedWith(Narrow(path), ERROR_INVALID_PARAMETER);
+    m_settings.reset();
     return UpdateSettingsFile(path, [&](std::string_view old) {
         std::string edited = WithIniValue(old, section, key, value);
         // A file of no line yet gets Windows' own line break, CR LF; any other keeps its own.

@@ -6,7 +6,10 @@
 // file names of any length (the presence test, the start, the settings files), with no name
 // ever matched as a pattern.
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/system.h"
 
@@ -21,8 +24,11 @@ public:
     // earlier versions kept it (win32_settings_files.h says where, and in which order), key by
     // key. A value that is not UTF-8 was saved in the system's ANSI code page by an earlier
     // version and is read in that code page.
-    std::string ReadProfileText(const std::string& fileName, const std::string& section,
-                                const std::string& key, const std::string& defaultValue) override;
+    // A file that cannot be read is passed over, as a missing one is; ProfileFileReads tells
+    // them apart.
+    ProfileValue ReadProfileKey(const std::string& fileName, const std::string& section, const std::string& key,
+                                const std::string& defaultValue) override;
+    std::vector<ProfileRead> ProfileFileReads(const std::string& fileName) override;
     // Writes the user's own file, %APPDATA%\korvlink\<fileName>, which any user can write: only
     // the key's line changes, and the file is replaced whole (a temporary beside it, flushed,
     // then moved over it), so it is never left torn. A failure names the file with
@@ -67,4 +73,16 @@ public:
     }
     std::string ShellWord(const std::string& text) const override { return text; }
     bool WriteStandardOutput(const std::string& /*text*/) override { return false; }
+private:
+    // One settings file behind a profile name, as it was read.
+    struct SettingsFile {
+        ProfileRead read;
+        std::string bytes;  // ProfileRead::Outcome::kRead: the file's
+        bool own = false;   // the user's own, the one korvlink writes
+    };
+    // The files behind `fileName` in the order keys are looked for, read once per run like the
+    // Linux settings (not once per key): a write makes the next read read them again.
+    const std::vector<SettingsFile>& SettingsFiles(const std::string& fileName);
+
+    std::optional<std::pair<std::string, std::vector<SettingsFile>>> m_settings;
 };

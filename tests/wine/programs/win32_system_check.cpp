@@ -6,6 +6,9 @@
 
 #include "platform/win32/win32_system.h"
 
+#include <string>
+#include <vector>
+
 #include "windows_test_support.h"
 
 namespace {
@@ -35,6 +38,59 @@ void CheckProfile(Win32System& system, Checks& checks) {
     system.WriteProfileText(kProfile, "Setup", "Long", std::string(5000, 'x'));
     checks.Equal("a long value reads back cut", system.ReadProfileText(kProfile, "Setup", "Long", ""),
                  std::string(4095, 'x'));
+}
+
+// What reading each settings file found, one text a file: "read PATH", "missing PATH" or
+// "refused PATH: REASON".
+std::vector<std::string> Outcomes(const std::vector<ProfileRead>& reads) {
+    std::vector<std::string> shown;
+    for (const ProfileRead& read : reads) {
+        switch (read.outcome) {
+            case ProfileRead::Outcome::kRead: shown.push_back("read " + read.path); break;
+            case ProfileRead::Outcome::kMissing: shown.push_back("missing " + read.path); break;
+            case ProfileRead::Outcome::kRefused: shown.push_back("refused " + read.path + ": " + read.reason); break;
+        }
+    }
+    return shown;
+}
+
+// Where each key comes from, the user's own file before the Windows directory's, and what reading
+// each file found: a folder in the user's file's place is there but cannot be read.
+void CheckProfileSources(Checks& checks) {
+    checks.Context("profile sources");
+    constexpr const char kName[] = "KORVSOURCES.INI";
+    const std::string own = UserFile(kName);
+    const std::string virtualStore = EnvironmentValue("LOCALAPPDATA").value_or("(no LOCALAPPDATA)") + "\\VirtualStore" +
+                                     WindowsDirectory().substr(2) + "\\" + kName;
+    const std::string windows = WindowsDirectory() + "\\" + kName;
+    PutFile(own, std::string("[Setup]\r\nKorvo path=own\r\n"));
+    PutFile(virtualStore, std::nullopt);
+    PutFile(windows, std::string("[Setup]\r\nKorvo path=old\r\nViewer path=old viewer\r\n"));
+    {
+        Win32System system;
+        const ProfileValue emulator = system.ReadProfileKey(kName, "Setup", "Korvo path", "DEF");
+        checks.True("the user's own file: " + emulator.text,
+                    emulator.text == "own" && emulator.source == ProfileValue::Source::kUserFile);
+        const ProfileValue viewer = system.ReadProfileKey(kName, "Setup", "Viewer path", "DEF");
+        checks.True("the Windows directory's file: " + viewer.text,
+                    viewer.text == "old viewer" && viewer.source == ProfileValue::Source::kOtherFile);
+        const ProfileValue other = system.ReadProfileKey(kName, "Setup", "Other", "DEF");
+        checks.True("no file: " + other.text, other.text == "DEF" && other.source == ProfileValue::Source::kDefault);
+        checks.Equal("the files read", Outcomes(system.ProfileFileReads(kName)),
+                     std::vector<std::string>{"read " + own, "missing " + virtualStore, "read " + windows});
+    }
+    PutFile(own, std::nullopt);
+    MakeFolders(own);
+    {
+        Win32System system;
+        const ProfileValue emulator = system.ReadProfileKey(kName, "Setup", "Korvo path", "DEF");
+        checks.True("a folder in the user's file's place is passed over: " + emulator.text,
+                    emulator.text == "old" && emulator.source == ProfileValue::Source::kOtherFile);
+        checks.Equal("and named, with the reason", Outcomes(system.ProfileFileReads(kName)).front(),
+                     "refused " + own + ": " + SystemWords(ERROR_ACCESS_DENIED));
+    }
+    RemoveDirectoryA(own.c_str());
+    PutFile(windows, std::nullopt);
 }
 
 // "target: reason" of each failure, one per line.
@@ -228,6 +284,7 @@ int main(int argc, char** argv) {
     checks.True("module file name " + Shown(module),
                 module.size() > name.size() && module.compare(module.size() - name.size(), name.size(), name) == 0);
     CheckProfile(system, checks);
+    CheckProfileSources(checks);
     CheckFailedWrites(system, checks);
     CheckPresence(system, checks);
     CheckStart(system, checks, argv[1]);

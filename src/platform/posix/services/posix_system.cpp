@@ -35,20 +35,29 @@ std::string PosixSystem::ModuleFileName() const {
     return m_argv.empty() ? std::string(kProgramName) : m_argv[0];
 }
 
-const std::vector<IniLine>& PosixSystem::ProfileLines(const std::string& fileName) {
+const PosixSystem::LoadedProfile& PosixSystem::Profile(const std::string& fileName) {
     if (!m_profile || m_profile->fileName != fileName) {
-        // A file that cannot be read by the rules (not a regular file, too large) reads as a
-        // missing one: the defaults in setup mode, the messages of an undefined command in
-        // launcher mode. Saving over it is refused and reported, with the reason.
-        const FileRead file = ReadRegularFile(ProfileDirectory() + "/" + fileName);
-        m_profile = ParsedProfile{fileName, ParseIniLines(file.outcome == FileRead::Outcome::kRead ? file.bytes : "")};
+        const std::string path = ProfileDirectory() + "/" + fileName;
+        FileRead file = ReadRegularFile(path);
+        const auto outcome = file.outcome == FileRead::Outcome::kRead      ? ProfileRead::Outcome::kRead
+                             : file.outcome == FileRead::Outcome::kMissing ? ProfileRead::Outcome::kMissing
+                                                                           : ProfileRead::Outcome::kRefused;
+        m_profile = LoadedProfile{fileName, ProfileRead{path, outcome, std::move(file.reason)},
+                                  outcome == ProfileRead::Outcome::kRead ? std::move(file.bytes) : std::string()};
     }
-    return m_profile->lines;
+    return *m_profile;
 }
 
-std::string PosixSystem::ReadProfileText(const std::string& fileName, const std::string& section,
+ProfileValue PosixSystem::ReadProfileKey(const std::string& fileName, const std::string& section,
                                          const std::string& key, const std::string& defaultValue) {
-    return ReadProfileValue(ProfileLines(fileName), section, key, defaultValue);
+    if (const std::optional<std::string> value = FindIniValue(Profile(fileName).bytes, section, key)) {
+        return ProfileValue{ProfileStoredValue(*value), ProfileValue::Source::kUserFile};
+    }
+    return ProfileValue{ProfileDefaultValue(defaultValue), ProfileValue::Source::kDefault};
+}
+
+std::vector<ProfileRead> PosixSystem::ProfileFileReads(const std::string& fileName) {
+    return {Profile(fileName).read};
 }
 
 WriteResult PosixSystem::WriteProfileText(const std::string& fileName, const std::string& section,

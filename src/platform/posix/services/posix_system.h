@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/common/ini_text.h"
 #include "platform/posix/services/posix_unique_fd.h"
 #include "platform/system.h"
 
@@ -27,8 +26,11 @@ public:
     void QuietCriticalErrors() override {}
     PathStyle Style() const override { return PathStyle::kPosix; }
 
-    std::string ReadProfileText(const std::string& fileName, const std::string& section,
-                                const std::string& key, const std::string& defaultValue) override;
+    // A file that cannot be read by the rules (not a regular file, too large, unreadable)
+    // gives every key its default, as a missing one does; ProfileFileReads tells them apart.
+    ProfileValue ReadProfileKey(const std::string& fileName, const std::string& section, const std::string& key,
+                                const std::string& defaultValue) override;
+    std::vector<ProfileRead> ProfileFileReads(const std::string& fileName) override;
     WriteResult WriteProfileText(const std::string& fileName, const std::string& section,
                                  const std::string& key, const std::string& value) override;
 
@@ -59,9 +61,14 @@ public:
     bool WriteStandardOutput(const std::string& text) override;
 
 private:
-    // The profile file, read and parsed once per run: launcher mode reads both keys from one
-    // read. A write makes the next read read the file again.
-    const std::vector<IniLine>& ProfileLines(const std::string& fileName);
+    // The profile file, read once per run: launcher mode reads both keys from one read, each
+    // with one scan of its bytes. A write makes the next read read the file again.
+    struct LoadedProfile {
+        std::string fileName;
+        ProfileRead read;
+        std::string bytes;  // ProfileRead::Outcome::kRead: the file's
+    };
+    const LoadedProfile& Profile(const std::string& fileName);
 
     // The document as the marker and the record name it: its canonical path, found once a run.
     const std::string& Canonical(const std::string& document) const;
@@ -74,11 +81,7 @@ private:
     // StartProgram, which lets it go; and the last document's canonical path.
     mutable UniqueFd m_startRecord;
     mutable std::optional<std::pair<std::string, std::string>> m_canonical;
-    struct ParsedProfile {
-        std::string fileName;
-        std::vector<IniLine> lines;
-    };
-    std::optional<ParsedProfile> m_profile;
+    std::optional<LoadedProfile> m_profile;
     bool m_dryRun = false;
 };
 
