@@ -22,6 +22,7 @@
 #include "app/launcher_app.h"
 #include "config/shell_registration.h"
 #include "platform/posix/services/posix_lazy_ui.h"
+#include "platform/posix/services/posix_system.h"
 #include "ui/resource_ids.h"
 #include "ui/resources.h"
 #include "ui/setup_rules.h"
@@ -52,6 +53,8 @@ public:
         system.commandLine = "\"" KORVLINK_BINARY "\"";
         system.style = PathStyle::kPosix;
         system.ignoreCase = false;
+        // The texts as a Linux desktop names itself in them.
+        system.desktopWords = PosixSystem(0, nullptr).DesktopWording();
     }
 
     // Runs the program while `user` acts on its windows; the program's exit code.
@@ -257,12 +260,23 @@ TEST_F(GtkDialogs, TabWalksTheTemplateOrder) {
 TEST_F(GtkDialogs, InstallShowsItsMessageAndOkThenRegisters) {
     Run([&] {
         ASSERT_TRUE(driver.WaitForWindow(kSetup));
+        // The texts that name Explorer on Windows speak of the Linux desktop; the rest is as written.
+        EXPECT_EQ(driver.StaticTexts(kSetup),
+                  (std::vector<std::string>{
+                      "If you double-click file <any name> in the file manager, and there is a file with name "
+                      "%<any name> in the same directory, the file is opened in Korvo.\n\n"
+                      "Norde uses this naming convention to save resource forks in PC volumes.",
+                      "Specifies the default viewer for other documents which are not to be opened with Korvo, "
+                      "and do not have associations in the file manager."}));
         driver.Click(kSetup, IDC_INSTALL);
         ASSERT_TRUE(driver.WaitForWindow(kMessage));
         const GtkTestDriver::MessageBoxState box = driver.MessageBox(kMessage);
+        // The notice's four lines, and before its last what else Install does here.
         EXPECT_EQ(box.text,
                   "The program is going to modify the registry file key\n"
                   "\"HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command\".\n\n"
+                  "It also makes korvlink the desktop's opener for files without a type; korvlink --unregister "
+                  "undoes this.\n"
                   "The modification will take place when you close the main dialog using the OK button.");
         EXPECT_EQ(box.iconName, "dialog-information");
         EXPECT_EQ(box.buttons, (std::vector<std::string>{"_OK"}));

@@ -332,6 +332,22 @@ GtkTestDriver::Rect GtkTestDriver::ControlRect(const std::string& title, int id)
     });
 }
 
+std::vector<std::string> GtkTestDriver::StaticTexts(const std::string& title) const {
+    return Ask<std::vector<std::string>>([title] {
+        std::vector<std::string> texts;
+        GtkWindow* window = FindWindow(title);
+        if (window == nullptr) return texts;
+        std::vector<GtkWidget*> all;
+        CollectDescendants(GTK_WIDGET(window), &all);
+        for (GtkWidget* widget : all) {
+            if (GTK_IS_LABEL(widget) && g_object_get_data(G_OBJECT(widget), kControlIdKey) != nullptr) {
+                texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+            }
+        }
+        return texts;
+    });
+}
+
 void GtkTestDriver::Type(const std::string& title, int id, const std::string& text) const {
     Post([title, id, text] {
         GtkEntry* entry = EntryOf(FindControl(title, id));

@@ -60,6 +60,9 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     Rect ControlRect(const std::string& title, int id) const;
+    // The texts of the dialog's labels that are controls of their own (static texts), in the
+    // template's order.
+    std::vector<std::string> StaticTexts(const std::string& title) const;
     // Replaces a field's text, as typing it would.
     void Type(const std::string& title, int id, const std::string& text) const;
     void Click(const std::string& title, int id) const;
