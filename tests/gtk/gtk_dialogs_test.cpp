@@ -445,6 +445,38 @@ TEST_F(GtkDialogs, LongNamesKeepEveryWindowOnTheScreen) {
     });
 }
 
+// `korvlink --unregister` lists what it undid, an indented item a line. An item too long for a
+// line wraps under its own beginning, not under the heading, and no path is broken.
+TEST_F(GtkDialogs, MessageListsKeepTheirIndentAndTheirPathsWhole) {
+    const std::string home = "/home/" + std::string(24, 'u');
+    const std::vector<std::string> paths = {home + "/.config/mimeapps.list",
+                                            home + "/.local/share/applications/korvlink-open.desktop",
+                                            home + "/.config/korvlink/registry.reg"};
+    const std::string text = "Unregistered korvlink from the desktop:\r\n"
+                             "  took korvlink out of the defaults in " + paths[0] +
+                             " (the previous defaults are back)\r\n"
+                             "  removed " + paths[1] + ", which held only what Install wrote\r\n"
+                             "  removed korvlink's open command from " + paths[2];
+    std::vector<GtkTestDriver::ShownLine> lines;
+    RunOnGtkThread([&] { return ui.ShowMessageBox(nullptr, text, kMessage, MB_OK | MB_ICONINFORMATION); },
+                   [&] {
+                       ASSERT_TRUE(driver.WaitForWindow(kMessage));
+                       lines = driver.MessageLines(kMessage);
+                       Screenshot(kMessage, "unregister-message.png");
+                       driver.PressKey(kMessage, "Return");
+                   });
+    std::string shown;
+    for (const GtkTestDriver::ShownLine& line : lines) shown += std::to_string(line.x) + " |" + line.text + "|\n";
+    ASSERT_GT(lines.size(), 4u) << "no item wraps:\n" << shown;
+    EXPECT_EQ(lines[0].text, "Unregistered korvlink from the desktop:");
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_GT(lines[i].x, lines[0].x) << shown;
+    for (const std::string& path : paths) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const GtkTestDriver::ShownLine& line) {
+            return line.text.find(path) != std::string::npos;
+        })) << path << " is broken:\n" << shown;
+    }
+}
+
 TEST_F(GtkDialogs, HelpShowsTheTopicOfTheDialogWithTheFocus) {
     Run([&] {
         ASSERT_TRUE(driver.WaitForWindow(kSetup));

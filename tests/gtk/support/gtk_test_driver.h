@@ -85,6 +85,14 @@ public:
         std::string ownerTitle;
     };
     MessageBoxState MessageBox(const std::string& title) const;
+    // The message's lines as the box lays them out, top to bottom: the text of each line (a
+    // wrapped one ends with the blank it was broken at) and where it begins, in pixels from the
+    // window's left edge.
+    struct ShownLine {
+        std::string text;
+        int x = 0;
+    };
+    std::vector<ShownLine> MessageLines(const std::string& title) const;
 
     // --- The file chooser ------------------------------------------------------------------------
     struct FileChooserState {
