@@ -30,6 +30,17 @@ struct SetupDefaults {
     std::vector<std::string> viewerPresets;
 };
 
+// How the program's texts name the desktop where they were written for the Windows shell.
+// Empty words keep those texts exactly as they are.
+struct DesktopWords {
+    // What the setup dialog's texts call the file manager in place of "Win95 Explorer" and
+    // "Explorer" ("the file manager").
+    std::string fileManager;
+    // A line Install's notice adds before its last one: what Install changes on this desktop
+    // beyond the registry key the notice names, and how to undo it.
+    std::string installNoticeLine;
+};
+
 // What StartProgram would start for a command and a document, found as it would find it.
 struct ProgramToStart {
     // The arguments the program would receive: its name first (empty when the command names
@@ -124,6 +135,10 @@ public:
     // own instead: Linux the viewers it finds on PATH, and no emulator command (so the launcher
     // says it is not defined, which tells the user what to do).
     virtual SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) = 0;
+    // How the setup dialog and Install's notice name this desktop: Windows keeps the program's
+    // texts (no words); Linux speaks of the file manager, and says that Install also makes
+    // korvlink the desktop's opener and how to undo that.
+    virtual DesktopWords DesktopWording() const = 0;
 
     // --- Telling instead of doing (a dry run) --------------------------------------------
     // True when this run only tells what opening the document would do (Linux's `--dry-run`):

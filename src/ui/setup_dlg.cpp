@@ -10,7 +10,8 @@ constexpr char kProgramFilter[] = "Program Files|*.exe|All Files|*.*||";
 }  // namespace
 
 CSetupDlg::CSetupDlg(CWnd* parent)
-    : CDialog(SetupDialogTemplate(), parent),
+    // The template's texts were written for the Windows shell; the platform names its own desktop.
+    : CDialog(SetupDialogInWords(SetupDialogTemplate(), AfxGetApp()->GetSystem().DesktopWording()), parent),
       m_hIcon(AfxGetApp()->LoadIcon(ProgramIcon())),
       m_viewerPresets(ProgramSetupDefaults().viewerPresets) {}
 
@@ -119,5 +120,5 @@ void CSetupDlg::OnBrowseViewer() {
 
 void CSetupDlg::OnInstall() {
     m_bInstall = true;
-    AfxMessageBox(kInstallMessage, MB_OK | MB_ICONINFORMATION);
+    AfxMessageBox(InstallMessage(AfxGetApp()->GetSystem().DesktopWording()), MB_OK | MB_ICONINFORMATION);
 }

@@ -11,7 +11,34 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+// Every `from` in `text` as `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 }  // namespace
+
+std::string InstallMessage(const DesktopWords& words) {
+    std::string message = kInstallMessage;
+    if (!words.installNoticeLine.empty()) {
+        message.insert(message.rfind("\r\n") + 2, words.installNoticeLine + "\r\n");
+    }
+    return message;
+}
+
+DialogTemplate SetupDialogInWords(const DialogTemplate& dialog, const DesktopWords& words) {
+    DialogTemplate worded = dialog;
+    if (words.fileManager.empty()) return worded;
+    for (ControlTemplate& control : worded.controls) {
+        for (const char* windowsName : {"in Win95 Explorer", "in Explorer"}) {
+            control.text = Replaced(control.text, windowsName, "in " + words.fileManager);
+        }
+    }
+    return worded;
+}
 
 EmulatorCommandParts SplitEmulatorCommand(const std::string& text) {
     const std::string trimmed = Trimmed(text);

@@ -4,12 +4,24 @@
 
 #include <string>
 
+#include "platform/dialog_template.h"
+#include "platform/system.h"
+
 // The information Install shows: four lines joined by CR LF, the last without a line break.
 inline constexpr char kInstallMessage[] =
     "The program is going to modify the registry file key\r\n"
     "\"HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command\".\r\n"
     "\r\n"
     "The modification will take place when you close the main dialog using the OK button.";
+
+// Install's notice in the desktop's words: kInstallMessage, with the desktop's line (when it has
+// one) inserted before the last line.
+std::string InstallMessage(const DesktopWords& words);
+
+// The setup dialog's template with its texts in the desktop's words: where the desktop names its
+// file manager, "in Win95 Explorer" and "in Explorer" say "in " and that name. Everything else,
+// the caption too, stays as written.
+DialogTemplate SetupDialogInWords(const DialogTemplate& dialog, const DesktopWords& words);
 
 // The emulator command as the browse button sees it: the executable the file dialog starts
 // with, and the parameters that follow the chosen file.

@@ -22,6 +22,7 @@
 #include "app/launcher_app.h"
 #include "config/shell_registration.h"
 #include "platform/posix/services/posix_lazy_ui.h"
+#include "platform/posix/services/posix_system.h"
 #include "ui/resource_ids.h"
 #include "ui/resources.h"
 #include "ui/setup_rules.h"
@@ -52,6 +53,8 @@ public:
         system.commandLine = "\"" KORVLINK_BINARY "\"";
         system.style = PathStyle::kPosix;
         system.ignoreCase = false;
+        // The texts as a Linux desktop names itself in them.
+        system.desktopWords = PosixSystem(0, nullptr).DesktopWording();
     }
 
     // Runs the program while `user` acts on its windows; the program's exit code.
@@ -257,12 +260,23 @@ TEST_F(GtkDialogs, TabWalksTheTemplateOrder) {
 TEST_F(GtkDialogs, InstallShowsItsMessageAndOkThenRegisters) {
     Run([&] {
         ASSERT_TRUE(driver.WaitForWindow(kSetup));
+        // The texts that name Explorer on Windows speak of the Linux desktop; the rest is as written.
+        EXPECT_EQ(driver.StaticTexts(kSetup),
+                  (std::vector<std::string>{
+                      "If you double-click file <any name> in the file manager, and there is a file with name "
+                      "%<any name> in the same directory, the file is opened in Korvo.\n\n"
+                      "Norde uses this naming convention to save resource forks in PC volumes.",
+                      "Specifies the default viewer for other documents which are not to be opened with Korvo, "
+                      "and do not have associations in the file manager."}));
         driver.Click(kSetup, IDC_INSTALL);
         ASSERT_TRUE(driver.WaitForWindow(kMessage));
         const GtkTestDriver::MessageBoxState box = driver.MessageBox(kMessage);
+        // The notice's four lines, and before its last what else Install does here.
         EXPECT_EQ(box.text,
                   "The program is going to modify the registry file key\n"
                   "\"HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command\".\n\n"
+                  "It also makes korvlink the desktop's opener for files without a type; korvlink --unregister "
+                  "undoes this.\n"
                   "The modification will take place when you close the main dialog using the OK button.");
         EXPECT_EQ(box.iconName, "dialog-information");
         EXPECT_EQ(box.buttons, (std::vector<std::string>{"_OK"}));
@@ -429,6 +443,38 @@ TEST_F(GtkDialogs, LongNamesKeepEveryWindowOnTheScreen) {
         ASSERT_TRUE(driver.WaitForNoWindow(kChooser));
         driver.Click(kSetup, IDCANCEL);
     });
+}
+
+// `korvlink --unregister` lists what it undid, an indented item a line. An item too long for a
+// line wraps under its own beginning, not under the heading, and no path is broken.
+TEST_F(GtkDialogs, MessageListsKeepTheirIndentAndTheirPathsWhole) {
+    const std::string home = "/home/" + std::string(24, 'u');
+    const std::vector<std::string> paths = {home + "/.config/mimeapps.list",
+                                            home + "/.local/share/applications/korvlink-open.desktop",
+                                            home + "/.config/korvlink/registry.reg"};
+    const std::string text = "Unregistered korvlink from the desktop:\r\n"
+                             "  took korvlink out of the defaults in " + paths[0] +
+                             " (the previous defaults are back)\r\n"
+                             "  removed " + paths[1] + ", which held only what Install wrote\r\n"
+                             "  removed korvlink's open command from " + paths[2];
+    std::vector<GtkTestDriver::ShownLine> lines;
+    RunOnGtkThread([&] { return ui.ShowMessageBox(nullptr, text, kMessage, MB_OK | MB_ICONINFORMATION); },
+                   [&] {
+                       ASSERT_TRUE(driver.WaitForWindow(kMessage));
+                       lines = driver.MessageLines(kMessage);
+                       Screenshot(kMessage, "unregister-message.png");
+                       driver.PressKey(kMessage, "Return");
+                   });
+    std::string shown;
+    for (const GtkTestDriver::ShownLine& line : lines) shown += std::to_string(line.x) + " |" + line.text + "|\n";
+    ASSERT_GT(lines.size(), 4u) << "no item wraps:\n" << shown;
+    EXPECT_EQ(lines[0].text, "Unregistered korvlink from the desktop:");
+    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_GT(lines[i].x, lines[0].x) << shown;
+    for (const std::string& path : paths) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const GtkTestDriver::ShownLine& line) {
+            return line.text.find(path) != std::string::npos;
+        })) << path << " is broken:\n" << shown;
+    }
 }
 
 TEST_F(GtkDialogs, HelpShowsTheTopicOfTheDialogWithTheFocus) {

@@ -126,6 +126,46 @@ TEST(LabelText, LongMessagesKeepTheirBeginningAndEnd) {
     EXPECT_EQ(shown.size(), 999 + ellipsis.size());
 }
 
+// A message's lines: each its indent, its text, and its paths as "begin-end" in that text.
+TEST(LabelText, MessageParagraphsKeepIndentsAndFindPaths) {
+    struct Paragraph {
+        std::size_t indent;
+        std::string text;
+        std::vector<std::string> paths;
+    };
+    struct Case {
+        const char* name;
+        std::string message;
+        std::vector<Paragraph> paragraphs;
+    };
+    const Case cases[] = {
+        {"one line", "Sure?", {{0, "Sure?", {}}}},
+        {"a listed item and an empty line",
+         "Done:\n  removed /a/b c\n\nok",
+         {{0, "Done:", {}}, {2, "removed /a/b c", {"8-12"}}, {0, "", {}}, {0, "ok", {}}}},
+        {"paths anywhere in a line, a home-relative one too, with what sticks to them",
+         "/x: in ~/y, not a/b or ~z", {{0, "/x: in ~/y, not a/b or ~z", {"0-3", "7-11"}}}},
+        {"a line of blanks", "   ", {{3, "", {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Paragraph> found;
+        for (const MessageParagraph& paragraph : MessageParagraphs(c.message)) {
+            Paragraph shown{paragraph.indent, paragraph.text, {}};
+            for (const MessageParagraph::Path& path : paragraph.paths) {
+                shown.paths.push_back(std::to_string(path.begin) + "-" + std::to_string(path.end));
+            }
+            found.push_back(shown);
+        }
+        ASSERT_EQ(found.size(), c.paragraphs.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].indent, c.paragraphs[i].indent) << i;
+            EXPECT_EQ(found[i].text, c.paragraphs[i].text) << i;
+            EXPECT_EQ(found[i].paths, c.paragraphs[i].paths) << i;
+        }
+    }
+}
+
 // Relations by index in the template: a field's name is its group box's caption, and an
 // explanation describes the field of its box; no text labels the control after it unless its
 // mnemonic focuses that control.

@@ -36,6 +36,11 @@ warnings=$(man --warnings korvlink 2>&1 >/dev/null) || fail "man cannot show the
 [[ -z "$warnings" ]] || fail "man warns about the manual page: $warnings"
 man korvlink 2>/dev/null | grep -q "korvlink .* open Korvo emulator documents" \
   || fail "man korvlink does not show korvlink's manual page"
+# The window menu's keys, F10 first: it opens the menu under every window manager, where Alt+Space
+# often opens the window manager's own.
+shown=$(mandoc -T ascii "$page" | sed -e 's/.\x08//g' | tr -s ' \n' '  ')
+[[ "$shown" == *"The window menu (F10, "* ]] \
+  || fail "the manual page does not name F10 where it tells how the window menu opens"
 
 # The copyright file carries LICENSE's terms, word for word.
 terms=$(awk '/^License: Expat$/ { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }' \

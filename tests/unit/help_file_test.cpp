@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/rules/posix_program_search.h"
 #include "../support/file_text.h"
 
 namespace {
@@ -43,6 +44,23 @@ TEST(HelpFile, BothShippedFilesHaveBothDialogTopics) {
             EXPECT_GT(found->text.size(), 100u);
         }
     }
+}
+
+// The Linux setup topic names every viewer the dialog may offer, so that a user can tell what
+// to install when the list is empty.
+TEST(HelpFile, LinuxSetupTopicNamesEveryViewerOffered) {
+    const std::optional<HelpTopic> setup = FindHelpTopic(ReadFileText(KORVLINK_HELP_FILE), 131174UL);
+    ASSERT_TRUE(setup);
+    // A name in a list: "(name," ... " name," ... " name)".
+    const auto listed = [&](const std::string& name) {
+        for (const char* before : {"(", " "}) {
+            for (const char* after : {",", ")"}) {
+                if (setup->text.find(before + name + after) != std::string::npos) return true;
+            }
+        }
+        return false;
+    };
+    for (const char* viewer : kLinuxViewers) EXPECT_TRUE(listed(viewer)) << viewer;
 }
 
 }  // namespace

@@ -347,22 +347,66 @@ TEST_F(SetupModeTest, ViewerBrowseSelectsOrAddsTheChosenProgram) {
     }
 }
 
-TEST_F(SetupModeTest, InstallShowsItsInformationOwnedByTheDialog) {
-    WindowHandle dialogWindow = nullptr;
-    Run([&](Dialog& d) {
-        dialogWindow = d.Handle();
-        d.Click(IDC_INSTALL);
-        d.Click(IDCANCEL);
-    });
-    ASSERT_EQ(ui.messageBoxes.size(), 1u);
-    const HeadlessUi::MessageBox& box = ui.messageBoxes[0];
-    EXPECT_EQ(box.text,
-              "The program is going to modify the registry file key\r\n"
-              "\"HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command\".\r\n\r\n"
-              "The modification will take place when you close the main dialog using the OK button.");
-    EXPECT_EQ(box.caption, "KORVLINK");
-    EXPECT_EQ(box.type, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(box.owner, dialogWindow);
+// Install's notice and the two texts that name Explorer: Windows keeps every word; a desktop with
+// words of its own (Linux's) names its file manager and says what else Install does there.
+TEST_F(SetupModeTest, InstallShowsItsInformationOwnedByTheDialogInTheDesktopsWords) {
+    const std::string noticeStart =
+        "The program is going to modify the registry file key\r\n"
+        "\"HKEY_CLASSES_ROOT\\Unknown\\shell\\open\\command\".\r\n\r\n";
+    const std::string noticeEnd =
+        "The modification will take place when you close the main dialog using the OK button.";
+    const std::string linuxLine =
+        "It also makes korvlink the desktop's opener for files without a type; korvlink --unregister undoes this.";
+    struct Case {
+        const char* name;
+        DesktopWords words;
+        std::string notice;
+        std::vector<std::string> staticTexts;
+    };
+    const Case cases[] = {
+        {"the Windows shell: no words of its own",
+         {},
+         noticeStart + noticeEnd,
+         {"If you double-click file <any name> in Win95 Explorer, and there is a file with name %<any name> in the "
+          "same directory, the file is opened in Korvo.\n\n"
+          "Norde uses this naming convention to save resource forks in PC volumes.",
+          "Specifies the default viewer for other documents which are not to be opened with Korvo, and do not have "
+          "associations in Explorer."}},
+        {"a Linux desktop",
+         {"the file manager", linuxLine},
+         noticeStart + linuxLine + "\r\n" + noticeEnd,
+         {"If you double-click file <any name> in the file manager, and there is a file with name %<any name> in "
+          "the same directory, the file is opened in Korvo.\n\n"
+          "Norde uses this naming convention to save resource forks in PC volumes.",
+          "Specifies the default viewer for other documents which are not to be opened with Korvo, and do not have "
+          "associations in the file manager."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system = HeadlessSystem();
+        ui = HeadlessUi();
+        system.desktopWords = c.words;
+        WindowHandle dialogWindow = nullptr;
+        std::string caption;
+        std::vector<std::string> staticTexts;
+        Run([&](Dialog& d) {
+            dialogWindow = d.Handle();
+            caption = d.Template().caption;
+            for (const ControlTemplate& control : d.Template().controls) {
+                if (control.kind == ControlKind::kStaticText) staticTexts.push_back(control.text);
+            }
+            d.Click(IDC_INSTALL);
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(caption, "Korvo Explorer extension");
+        EXPECT_EQ(staticTexts, c.staticTexts);
+        ASSERT_EQ(ui.messageBoxes.size(), 1u);
+        const HeadlessUi::MessageBox& box = ui.messageBoxes[0];
+        EXPECT_EQ(box.text, c.notice);
+        EXPECT_EQ(box.caption, "KORVLINK");
+        EXPECT_EQ(box.type, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(box.owner, dialogWindow);
+    }
 }
 
 TEST_F(SetupModeTest, TheWindowMenuOpensTheAboutBoxModally) {

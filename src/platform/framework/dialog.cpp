@@ -1,5 +1,7 @@
 #include "platform/framework/framework.h"
 
+#include <utility>
+
 namespace {
 // The innermost running dialog: dialogs nest strictly, each inside its owner's handler.
 CDialog* activeDialog = nullptr;
@@ -9,8 +11,8 @@ bool IsPushButton(const ControlTemplate* control) {
 }
 }  // namespace
 
-CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* parent)
-    : m_template(dialogTemplate), m_pParentWnd(parent) {}
+CDialog::CDialog(DialogTemplate dialogTemplate, CWnd* parent)
+    : m_template(std::move(dialogTemplate)), m_pParentWnd(parent) {}
 
 CDialog::~CDialog() = default;
 

@@ -149,7 +149,8 @@ private:
 // A modal dialog run from its template. Commands it does not handle go on to the application.
 class CDialog : public CWnd, private DialogEvents {
 public:
-    CDialog(const DialogTemplate& dialogTemplate, CWnd* parent = nullptr);
+    // The dialog keeps its own copy: a dialog may show a template made for this run.
+    CDialog(DialogTemplate dialogTemplate, CWnd* parent = nullptr);
     ~CDialog() override;
 
     // Creates the window from the template, runs it modally and destroys it. Returns IDOK,
@@ -189,7 +190,7 @@ private:
     IconHandle OnDialogQueryDragIcon() override;
     void OnDialogDestroyed() override;
 
-    const DialogTemplate& m_template;
+    const DialogTemplate m_template;
     CWnd* m_pParentWnd;
     CDialog* m_pOuterDialog = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/gtk/gtk_label_text.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -81,4 +82,27 @@ std::string ShortenedMessage(const std::string& utf8, std::size_t maxChars) {
     const std::size_t tail = kept - head;
     constexpr char kEllipsis[] = "\xE2\x80\xA6";  // U+2026
     return utf8.substr(0, starts[head]) + kEllipsis + utf8.substr(starts[starts.size() - tail]);
+}
+
+std::vector<MessageParagraph> MessageParagraphs(const std::string& text) {
+    std::vector<MessageParagraph> paragraphs;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        MessageParagraph paragraph;
+        std::size_t at = start;
+        while (at < end && text[at] == ' ') ++at;
+        paragraph.indent = at - start;
+        paragraph.text = text.substr(at, end - at);
+        const std::string& line = paragraph.text;
+        for (std::size_t word = 0; word < line.size();) {
+            const std::size_t wordEnd = std::min(line.find(' ', word), line.size());
+            if (line[word] == '/' || line.compare(word, 2, "~/") == 0) paragraph.paths.push_back({word, wordEnd});
+            word = line.find_first_not_of(' ', wordEnd);
+            if (word == std::string::npos) break;
+        }
+        paragraphs.push_back(std::move(paragraph));
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return paragraphs;
 }

@@ -3,6 +3,7 @@
 // Control and message texts as Windows writes them, turned into what GTK shows.
 
 #include <string>
+#include <vector>
 
 // A Windows text with '&' mnemonics ("&Help") as a GTK mnemonic text ("_Help"): "&&" is an
 // ampersand, an underscore is doubled so that it shows as itself, and a lone '&' at the end
@@ -30,3 +31,21 @@ std::string FieldBytes(const std::string& filled, const std::string& shown);
 // GTK lays out a long unbroken text in a time that grows with its square; a 128 kB argument would
 // keep the box from appearing for minutes.
 std::string ShortenedMessage(const std::string& utf8, std::size_t maxChars);
+
+// One paragraph of a message as a message box lays it out (a line of the text, which wraps).
+struct MessageParagraph {
+    // The blanks it begins with: a margin its wrapped lines keep too, so that a listed item
+    // stays one item to the eye.
+    std::size_t indent = 0;
+    // The rest of the line.
+    std::string text;
+    // Where `text` holds a path (a word that begins with '/' or "~/"), as byte offsets: its first
+    // byte and the one after its last. A line is best not broken inside one.
+    struct Path {
+        std::size_t begin, end;
+    };
+    std::vector<Path> paths;
+};
+
+// The paragraphs of a message whose lines are separated by LF; an empty line is an empty one.
+std::vector<MessageParagraph> MessageParagraphs(const std::string& text);

@@ -103,20 +103,67 @@ void StartAt(GtkFileChooser* chooser, const std::string& initialName) {
     }
 }
 
-// Long texts wrap, inside a word too (a path is one long word), and a text taller than the
-// screen scrolls: the box stays inside the work area however long the file name it reports.
-void FitMessageText(GtkMessageDialog* box, GtkWindow* owner) {
+// The size `text` takes on one line in `widget`'s font, in pixels.
+Size TextSize(GtkWidget* widget, const std::string& text) {
+    PangoLayout* layout = gtk_widget_create_pango_layout(widget, text.c_str());
+    Size size;
+    pango_layout_get_pixel_size(layout, &size.width, &size.height);
+    g_object_unref(layout);
+    return size;
+}
+
+// One paragraph of a message as a label like the box's own (`primary`), left-aligned. It wraps
+// at blanks, and inside a word only when the word is wider than the box; its wrapped lines keep
+// its indent, and a little space above sets one listed item apart from the next. A path no wider
+// than `widestPath` pixels is never broken: the box grows to hold it on one line instead (a longer
+// one would push the box off the screen, and wraps).
+GtkWidget* NewMessageParagraph(const MessageParagraph& paragraph, GtkLabel* primary, int widestPath) {
+    GtkWidget* widget = gtk_label_new(paragraph.text.c_str());
+    GtkLabel* label = GTK_LABEL(widget);
+    gtk_label_set_line_wrap(label, TRUE);
+    gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_xalign(label, 0);
+    gtk_label_set_max_width_chars(label, gtk_label_get_max_width_chars(primary));
+    gtk_label_set_selectable(label, gtk_label_get_selectable(primary));
+    PangoAttrList* attributes = pango_attr_list_new();
+    // A file name broken across lines shows no hyphen that is not in it.
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    for (const MessageParagraph::Path& path : paragraph.paths) {
+        if (TextSize(widget, paragraph.text.substr(path.begin, path.end - path.begin)).width > widestPath) continue;
+        PangoAttribute* unbroken = pango_attr_allow_breaks_new(FALSE);
+        unbroken->start_index = static_cast<guint>(path.begin);
+        unbroken->end_index = static_cast<guint>(path.end);
+        pango_attr_list_insert(attributes, unbroken);
+    }
+    gtk_label_set_attributes(label, attributes);
+    pango_attr_list_unref(attributes);
+    if (paragraph.indent > 0) {
+        const Size indent = TextSize(widget, std::string(paragraph.indent, ' '));
+        gtk_widget_set_margin_start(widget, indent.width);
+        gtk_widget_set_margin_top(widget, indent.height / 4);
+    }
+    gtk_widget_show(widget);
+    return widget;
+}
+
+// The message is shown a paragraph (a line of `text`) to a label, so that an indented line's
+// wrapped lines keep its indent, and a text taller than the screen scrolls: the box stays inside
+// the work area however long the file name it reports.
+void FitMessageText(GtkMessageDialog* box, GtkWindow* owner, const std::string& text) {
     GtkWidget* area = gtk_message_dialog_get_message_area(box);
     GList* children = gtk_container_get_children(GTK_CONTAINER(area));
-    GtkWidget* text = children != nullptr ? GTK_WIDGET(children->data) : nullptr;  // the primary text
+    GtkWidget* primary = children != nullptr ? GTK_WIDGET(children->data) : nullptr;  // the box's own text
     g_list_free(children);
-    if (text == nullptr || !GTK_IS_LABEL(text)) return;
-    gtk_label_set_line_wrap_mode(GTK_LABEL(text), PANGO_WRAP_WORD_CHAR);
-    // A file name broken across lines shows no hyphen that is not in it.
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
-    gtk_label_set_attributes(GTK_LABEL(text), attributes);
-    pango_attr_list_unref(attributes);
+    if (primary == nullptr || !GTK_IS_LABEL(primary)) return;
+    GtkWidget* paragraphs = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    const int widestPath = WorkArea(owner).width / 2;
+    for (const MessageParagraph& paragraph : MessageParagraphs(text)) {
+        gtk_container_add(GTK_CONTAINER(paragraphs), NewMessageParagraph(paragraph, GTK_LABEL(primary), widestPath));
+    }
+    gtk_widget_show(paragraphs);
+    // The box's own label still holds the whole text (its "text" property), unseen.
+    gtk_widget_hide(primary);
+    gtk_widget_set_no_show_all(primary, TRUE);
 
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
@@ -124,10 +171,7 @@ void FitMessageText(GtkMessageDialog* box, GtkWindow* owner) {
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
     // The rest of the height is the title bar's, the buttons' and the margins'.
     gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scrolled), WorkArea(owner).height / 2);
-    g_object_ref(text);
-    gtk_container_remove(GTK_CONTAINER(area), text);
-    gtk_container_add(GTK_CONTAINER(scrolled), text);
-    g_object_unref(text);
+    gtk_container_add(GTK_CONTAINER(scrolled), paragraphs);
     gtk_box_pack_start(GTK_BOX(area), scrolled, TRUE, TRUE, 0);
     gtk_box_reorder_child(GTK_BOX(area), scrolled, 0);
     gtk_widget_show(scrolled);
@@ -240,9 +284,9 @@ int GtkUi::ShowMessageBox(WindowHandle owner, const std::string& text, const std
             iconName = icon.iconName;
         }
     }
+    const std::string shown = ShortenedMessage(ShownText(UnixLineBreaks(text)), kMessageChars);
     GtkWidget* box = gtk_message_dialog_new(ownerWindow, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                            messageType, GTK_BUTTONS_NONE, "%s",
-                                            ShortenedMessage(ShownText(UnixLineBreaks(text)), kMessageChars).c_str());
+                                            messageType, GTK_BUTTONS_NONE, "%s", shown.c_str());
     gtk_window_set_title(GTK_WINDOW(box), ShownText(caption).c_str());
     gtk_window_set_titlebar(GTK_WINDOW(box), NewTitleBar(caption));
     gtk_window_set_position(GTK_WINDOW(box), ownerWindow != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT
@@ -259,7 +303,7 @@ int GtkUi::ShowMessageBox(WindowHandle owner, const std::string& text, const std
     }
     // The text stands beside the icon's middle, as in a Windows message box.
     gtk_widget_set_valign(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(box)), GTK_ALIGN_CENTER);
-    FitMessageText(GTK_MESSAGE_DIALOG(box), ownerWindow);
+    FitMessageText(GTK_MESSAGE_DIALOG(box), ownerWindow, shown);
     const MessageButtons& buttons = ButtonsFor(type);
     for (const MessageButton& button : buttons.buttons) {
         gtk_dialog_add_button(GTK_DIALOG(box), GtkText(button.label), button.id);

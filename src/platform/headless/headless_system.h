@@ -45,6 +45,8 @@ public:
         return platformDefaults.value_or(programDefaults);
     }
 
+    DesktopWords DesktopWording() const override { return desktopWords; }
+
     bool IsDryRun() const override { return dryRun; }
     // A model of the real split, enough for the tests' commands: the program name runs to the
     // first blank (empty when the command begins with one), the other arguments are the words
@@ -68,6 +70,8 @@ public:
     bool failRegistryWrites = false;
     std::string writeFailureReason = "Permission denied";
     std::optional<SetupDefaults> platformDefaults;
+    // None: the program's texts as they are, as on Windows.
+    DesktopWords desktopWords;
     bool dryRun = false;
     // Program name -> the file a start would run; a name not here is found nowhere.
     std::map<std::string, std::string> programFiles;

@@ -63,6 +63,8 @@ public:
     // WinExec looks; App Paths are not looked at), in the list's order; the default viewer is the
     // first of them, or none.
     SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override;
+    // The texts were written for this shell.
+    DesktopWords DesktopWording() const override { return {}; }
 
     // Windows has no dry run: a run always does what it says, so launcher mode never asks the
     // three calls after IsDryRun. Should one be asked, it tells of nothing that would start, and

@@ -332,6 +332,22 @@ GtkTestDriver::Rect GtkTestDriver::ControlRect(const std::string& title, int id)
     });
 }
 
+std::vector<std::string> GtkTestDriver::StaticTexts(const std::string& title) const {
+    return Ask<std::vector<std::string>>([title] {
+        std::vector<std::string> texts;
+        GtkWindow* window = FindWindow(title);
+        if (window == nullptr) return texts;
+        std::vector<GtkWidget*> all;
+        CollectDescendants(GTK_WIDGET(window), &all);
+        for (GtkWidget* widget : all) {
+            if (GTK_IS_LABEL(widget) && g_object_get_data(G_OBJECT(widget), kControlIdKey) != nullptr) {
+                texts.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+            }
+        }
+        return texts;
+    });
+}
+
 void GtkTestDriver::Type(const std::string& title, int id, const std::string& text) const {
     Post([title, id, text] {
         GtkEntry* entry = EntryOf(FindControl(title, id));
@@ -434,6 +450,40 @@ GtkTestDriver::MessageBoxState GtkTestDriver::MessageBox(const std::string& titl
         g_list_free(buttons);
         state.ownerTitle = OwnerTitle(window);
         return state;
+    });
+}
+
+std::vector<GtkTestDriver::ShownLine> GtkTestDriver::MessageLines(const std::string& title) const {
+    return Ask<std::vector<ShownLine>>([title] {
+        std::vector<ShownLine> lines;
+        GtkWindow* window = FindWindow(title);
+        if (window == nullptr || !GTK_IS_MESSAGE_DIALOG(window)) return lines;
+        gtk_container_check_resize(GTK_CONTAINER(window));
+        std::vector<GtkWidget*> all;
+        CollectDescendants(gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(window)), &all);
+        for (GtkWidget* widget : all) {
+            if (!GTK_IS_LABEL(widget) || !gtk_widget_get_mapped(widget)) continue;
+            GtkLabel* label = GTK_LABEL(widget);
+            // The layout's place in the label: the offsets are in the coordinates the allocation
+            // is in.
+            int offsetX = 0, offsetY = 0, labelX = 0, labelY = 0;
+            gtk_label_get_layout_offsets(label, &offsetX, &offsetY);
+            GtkAllocation allocation;
+            gtk_widget_get_allocation(widget, &allocation);
+            gtk_widget_translate_coordinates(widget, GTK_WIDGET(window), 0, 0, &labelX, &labelY);
+            PangoLayout* layout = gtk_label_get_layout(label);
+            const std::string text = pango_layout_get_text(layout);
+            PangoLayoutIter* iter = pango_layout_get_iter(layout);
+            do {
+                PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+                PangoRectangle extents;
+                pango_layout_iter_get_line_extents(iter, nullptr, &extents);
+                lines.push_back({text.substr(line->start_index, line->length),
+                                 labelX + offsetX - allocation.x + PANGO_PIXELS(extents.x)});
+            } while (pango_layout_iter_next_line(iter));
+            pango_layout_iter_free(iter);
+        }
+        return lines;
     });
 }
 

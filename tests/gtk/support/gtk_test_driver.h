@@ -60,6 +60,9 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     Rect ControlRect(const std::string& title, int id) const;
+    // The texts of the dialog's labels that are controls of their own (static texts), in the
+    // template's order.
+    std::vector<std::string> StaticTexts(const std::string& title) const;
     // Replaces a field's text, as typing it would.
     void Type(const std::string& title, int id, const std::string& text) const;
     void Click(const std::string& title, int id) const;
@@ -82,6 +85,14 @@ public:
         std::string ownerTitle;
     };
     MessageBoxState MessageBox(const std::string& title) const;
+    // The message's lines as the box lays them out, top to bottom: the text of each line (a
+    // wrapped one ends with the blank it was broken at) and where it begins, in pixels from the
+    // window's left edge.
+    struct ShownLine {
+        std::string text;
+        int x = 0;
+    };
+    std::vector<ShownLine> MessageLines(const std::string& title) const;
 
     // --- The file chooser ------------------------------------------------------------------------
     struct FileChooserState {

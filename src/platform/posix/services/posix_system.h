@@ -52,6 +52,7 @@ public:
     // The viewers of kLinuxViewers found on PATH, the first as the viewer command, and no
     // emulator command.
     SetupDefaults OfferedSetupDefaults(const SetupDefaults& programDefaults) override;
+    DesktopWords DesktopWording() const override;
 
     bool IsDryRun() const override { return m_dryRun; }
     // The arguments StartProgram would give, and FindProgram's answer for its program.
