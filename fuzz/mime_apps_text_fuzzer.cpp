@@ -7,12 +7,14 @@
 //    it reads;
 //  - registering twice is registering once;
 //  - every line of N but the lines of the type in the three groups is in E, in order; E adds
-//    only its own lines, blank lines and group lines;
+//    only its own lines, blank lines, group lines and Install's mark under them;
+//  - GLib reads N exactly when korvlink finds no reason why the desktop cannot;
 //  - where GLib reads N, it reads E; there korvlink is the first default of the type, and
 //    where GLib read the old defaults, they follow it in their order; korvlink is among the
 //    added associations and no longer among the removed ones, the others staying;
 //  - removing the registration from E gives back, to GLib, N's defaults and added associations
-//    without korvlink.
+//    without korvlink; and N byte for byte where N names korvlink nowhere, has no CR and its
+//    lines of the type hold entries GLib reads.
 
 #include <glib.h>
 
@@ -129,7 +131,7 @@ std::vector<std::string_view> KeptLines(std::string_view file) {
         if (ours && equals != std::string_view::npos && Trimmed(text.substr(0, equals)) == kUnknownContentType) {
             continue;
         }
-        if (Trimmed(text).empty()) continue;
+        if (Trimmed(text).empty() || line.rfind("# Added by korvlink Install", 0) == 0) continue;
         kept.push_back(line);
     }
     return kept;
@@ -148,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyFile original(file);
     const KeyFile before(readable);
     if (original.Loaded()) FUZZ_CHECK(before.Loaded());
+    FUZZ_CHECK(WhyDesktopCannotRead(readable).empty() == before.Loaded());
     if (!before.Loaded()) return 0;
 
     const KeyFile after(registered);
@@ -167,9 +170,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (oldRemoved) FUZZ_CHECK(*removed == Without(*oldRemoved, kId));
 
     // Taking the registration out again gives the desktop back what it had.
-    const KeyFile undone(WithoutDefaultApplication(registered, kUnknownContentType, kId));
+    const std::string undoneBytes =
+        WithoutEmptyInstallGroups(WithoutDefaultApplication(registered, kUnknownContentType, kId));
+    const KeyFile undone(undoneBytes);
     FUZZ_CHECK(undone.Loaded());
     if (oldDefaults) FUZZ_CHECK(undone.Entries(kGroups[0]) == Without(*oldDefaults, kId));
     if (oldAdded) FUZZ_CHECK(undone.Entries(kGroups[1]) == Without(*oldAdded, kId));
+    const auto plain = [&](const std::optional<List>& entries, const char* group) {
+        return entries && (!before.Has(group) || !entries->empty());
+    };
+    if (readable.find(kId) == std::string::npos && readable.find('\r') == std::string::npos &&
+        plain(oldDefaults, kGroups[0]) && plain(oldAdded, kGroups[1])) {
+        FUZZ_CHECK(undoneBytes == readable);
+    }
     return 0;
 }
