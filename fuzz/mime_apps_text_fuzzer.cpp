@@ -13,8 +13,11 @@
 //    where GLib read the old defaults, they follow it in their order; korvlink is among the
 //    added associations and no longer among the removed ones, the others staying;
 //  - removing the registration from E gives back, to GLib, N's defaults and added associations
-//    without korvlink; and N byte for byte where N names korvlink nowhere, has no CR and its
-//    lines of the type hold entries GLib reads.
+//    without korvlink; and N byte for byte where N names korvlink nowhere, has no CR, and every
+//    entry in it is one GLib reads;
+//  - as a desktop's own list, a file GLib reads as it is stays one it reads, with korvlink first
+//    of the defaults where the type had a line, and no line where it had none; taking korvlink
+//    out gives back the file, byte for byte where N does.
 
 #include <glib.h>
 
@@ -137,6 +140,18 @@ std::vector<std::string_view> KeptLines(std::string_view file) {
     return kept;
 }
 
+// Whether every entry of every line could be one GLib reads: UTF-8 throughout, and only the
+// escapes GLib knows. (GLib shows only the last of several lines of a key; korvlink edits all.)
+bool EveryEntryReadable(const std::string& file) {
+    if (!g_utf8_validate(file.data(), static_cast<gssize>(file.size()), nullptr)) return false;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (file[i] != '\\') continue;
+        if (i + 1 == file.size() || std::string_view("sntr\\;").find(file[i + 1]) == std::string_view::npos) return false;
+        ++i;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -150,6 +165,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyFile original(file);
     const KeyFile before(readable);
     if (original.Loaded()) FUZZ_CHECK(before.Loaded());
+    const auto plain = [](const KeyFile& keyFile, const std::optional<List>& entries, const char* group) {
+        return entries && (!keyFile.Has(group) || !entries->empty());
+    };
+    const bool plainText = file.find(kId) == std::string::npos && file.find('\r') == std::string::npos &&
+                           EveryEntryReadable(file);
+    if (original.Loaded()) {
+        const std::string desktopList = WithDesktopListDefault(file, kUnknownContentType, kId);
+        const KeyFile listed(desktopList);
+        FUZZ_CHECK(listed.Loaded());
+        const std::optional<List> oldListDefaults = original.Entries(kGroups[0]);
+        const std::optional<List> listDefaults = listed.Entries(kGroups[0]);
+        FUZZ_CHECK(listed.Has(kGroups[0]) == original.Has(kGroups[0]));
+        if (original.Has(kGroups[0])) {
+            FUZZ_CHECK(listDefaults && !listDefaults->empty() && listDefaults->front() == kId);
+            if (oldListDefaults) FUZZ_CHECK(List(listDefaults->begin() + 1, listDefaults->end()) == Without(*oldListDefaults, kId));
+        }
+        const std::string unlisted = WithoutDesktopListDefault(desktopList, kUnknownContentType, kId);
+        FUZZ_CHECK(KeyFile(unlisted).Loaded());
+        if (plainText && plain(original, oldListDefaults, kGroups[0])) FUZZ_CHECK(unlisted == file);
+    }
     FUZZ_CHECK(WhyDesktopCannotRead(readable).empty() == before.Loaded());
     if (!before.Loaded()) return 0;
 
@@ -176,11 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(undone.Loaded());
     if (oldDefaults) FUZZ_CHECK(undone.Entries(kGroups[0]) == Without(*oldDefaults, kId));
     if (oldAdded) FUZZ_CHECK(undone.Entries(kGroups[1]) == Without(*oldAdded, kId));
-    const auto plain = [&](const std::optional<List>& entries, const char* group) {
-        return entries && (!before.Has(group) || !entries->empty());
-    };
     if (readable.find(kId) == std::string::npos && readable.find('\r') == std::string::npos &&
-        plain(oldDefaults, kGroups[0]) && plain(oldAdded, kGroups[1])) {
+        EveryEntryReadable(readable) && plain(before, oldDefaults, kGroups[0]) && plain(before, oldAdded, kGroups[1])) {
         FUZZ_CHECK(undoneBytes == readable);
     }
     return 0;

@@ -22,8 +22,8 @@ struct Case {
 const std::string kMark = "# Added by korvlink Install; korvlink --unregister takes it out.\n";
 const std::string kMarkAfter = "# Added by korvlink Install after a line break; korvlink --unregister takes them out.\n";
 
-const std::string kMarkAfterCrlf =
-    "# Added by korvlink Install after a line break; korvlink --unregister takes them out.\r\n";
+const std::string kMark2Crlf =
+    "# Added by korvlink Install after 2 line breaks; korvlink --unregister takes them out.\r\n";
 
 const std::string kBoth = "[Default Applications]\n" + kMark + "application/octet-stream=korvlink-open.desktop;\n\n" +
                           "[Added Associations]\n" + kMarkAfter + "application/octet-stream=korvlink-open.desktop;\n";
@@ -89,7 +89,7 @@ const Case kRegisterCases[] = {
      "; kept\r\n[Default Applications]\r\ntext/plain=editor.desktop;",
      "; kept\r\n[Default Applications]\r\ntext/plain=editor.desktop;\r\n"
      "application/octet-stream=korvlink-open.desktop;\r\n\r\n"
-     "[Added Associations]\r\n" + kMarkAfterCrlf + "application/octet-stream=korvlink-open.desktop;\r\n"},
+     "[Added Associations]\r\n" + kMark2Crlf + "application/octet-stream=korvlink-open.desktop;\r\n"},
     {"new line goes after the group's last line, before its blank lines",
      "[Added Associations]\ntext/plain=editor.desktop;\n\n\n[Default Applications]\n\n",
      "[Added Associations]\ntext/plain=editor.desktop;\napplication/octet-stream=korvlink-open.desktop;\n\n\n"

@@ -319,6 +319,12 @@ const char* const kInstallMarks[] = {
     "# Added by korvlink Install after 2 line breaks; korvlink --unregister takes them out.",
 };
 
+// The line break that ends `text` before `at`: its length, 0 when there is none.
+std::size_t BreakBefore(std::string_view text, std::size_t at) {
+    if (at == 0 || text[at - 1] != '\n') return 0;
+    return at >= 2 && text[at - 2] == '\r' ? 2 : 1;
+}
+
 // Applies `edit` to the value of every `key` line in every `group` group. A line whose value
 // stays the same keeps its bytes; a line left with none goes, when it is the only one. When
 // there is no such line, `add` is set, and `edit` gives a value for none, it goes on a new line
@@ -357,7 +363,10 @@ std::string EditEntries(std::string_view file, std::string_view group, std::stri
         // GLib takes the last of several lines of a key: an emptied line where there are others
         // stays, or one before it would count again.
         if (updated.empty() && keyLines.size() == 1) {
-            result.erase(line.begin, line.end - line.begin);
+            // A last line without a line break takes the one before it along: Install put it
+            // there with the line, and the file ends as it did.
+            const std::size_t from = line.begin - (line.contentEnd == line.end ? BreakBefore(result, line.begin) : 0);
+            result.erase(from, line.end - from);
         } else {
             // The line before its value stays, but for CRs in the white space GLib skips there:
             // left in a line that has changed, they could read as line ends another time.
@@ -377,8 +386,10 @@ std::string EditEntries(std::string_view file, std::string_view group, std::stri
     const std::string newLine = std::string(key) + "=" + added + lineBreak;
     if (firstGroupLast != kNone) {
         const std::size_t at = lines[firstGroupLast].end;
-        const bool breakFirst = at == file.size() && unterminated;
-        return result.insert(at, (breakFirst ? lastBreak : "") + newLine);
+        // At the end of a file without a last line break, the file still ends so, and the line
+        // goes with the break before it.
+        if (at == file.size() && unterminated) return result + lastBreak + std::string(key) + "=" + added;
+        return result.insert(at, newLine);
     }
     // A new group follows a blank line, as groups are usually set apart.
     std::string tail;
@@ -386,12 +397,6 @@ std::string EditEntries(std::string_view file, std::string_view group, std::stri
     if (unterminated) tail += lastBreak, ++breaks;
     if (!lines.empty() && !lines.back().text.blank) tail += lineBreak, ++breaks;
     return result + tail + "[" + std::string(group) + "]" + lineBreak + kInstallMarks[breaks] + lineBreak + newLine;
-}
-
-// The line break that ends `text` before `at`: its length, 0 when there is none.
-std::size_t BreakBefore(std::string_view text, std::size_t at) {
-    if (at == 0 || text[at - 1] != '\n') return 0;
-    return at >= 2 && text[at - 2] == '\r' ? 2 : 1;
 }
 
 // The file without the last group that Install added (under its mark) and that holds nothing
