@@ -50,9 +50,9 @@ FileEdit RegisteredMimeAppsList(std::string_view old) {
 }
 
 // The desktop entry, the type, the defaults in mimeapps.list and in the desktops' own lists, the
-// cache. Every step that fails
-// leaves its file as it was; the defaults are set only when the entry they name was written.
-// The type is a step of its own: without it, resource forks that look binary still arrive.
+// cache. Every step that fails leaves its file as it was; the defaults are set only when the
+// entry they name was written. The type is a step of its own: without it, resource forks that
+// look binary still arrive.
 WriteResult RegisterWithDesktop(const std::string& executable) {
     const std::string link = DesktopLinkPath();
     std::string program = executable;

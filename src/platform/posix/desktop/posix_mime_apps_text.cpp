@@ -310,9 +310,11 @@ std::string WithoutEntry(std::string_view value, const std::string& id) {
 // --- Install's groups --------------------------------------------------------------------------
 
 // The comment under a group heading Install added, which tells --unregister that it may take the
-// group out again once it is empty, with the line breaks Install put before it: the group makes
-// a list of none, or follows a last line without a line break or the blank line that sets it
-// apart. GLib keeps a comment where it is when it rewrites the file.
+// group out again once it is empty, and how many line breaks Install put before it (one that
+// ended a last line without one, a blank line that sets the group apart). Kept in the file
+// itself, it goes wherever the file goes. A desktop tool that rewrites the list through GLib
+// drops every comment, this one too: the group then stays, as an older Install's does, which
+// costs nothing, as GLib reads nothing from an empty group.
 const char* const kInstallMarks[] = {
     "# Added by korvlink Install; korvlink --unregister takes it out.",
     "# Added by korvlink Install after a line break; korvlink --unregister takes them out.",
@@ -394,8 +396,14 @@ std::string EditEntries(std::string_view file, std::string_view group, std::stri
     // A new group follows a blank line, as groups are usually set apart.
     std::string tail;
     int breaks = 0;
-    if (unterminated) tail += lastBreak, ++breaks;
-    if (!lines.empty() && !lines.back().text.blank) tail += lineBreak, ++breaks;
+    if (unterminated) {
+        tail += lastBreak;
+        ++breaks;
+    }
+    if (!lines.empty() && !lines.back().text.blank) {
+        tail += lineBreak;
+        ++breaks;
+    }
     return result + tail + "[" + std::string(group) + "]" + lineBreak + kInstallMarks[breaks] + lineBreak + newLine;
 }
 
