@@ -7,12 +7,17 @@
 //    it reads;
 //  - registering twice is registering once;
 //  - every line of N but the lines of the type in the three groups is in E, in order; E adds
-//    only its own lines, blank lines and group lines;
+//    only its own lines, blank lines, group lines and Install's mark under them;
+//  - GLib reads N exactly when korvlink finds no reason why the desktop cannot;
 //  - where GLib reads N, it reads E; there korvlink is the first default of the type, and
 //    where GLib read the old defaults, they follow it in their order; korvlink is among the
 //    added associations and no longer among the removed ones, the others staying;
 //  - removing the registration from E gives back, to GLib, N's defaults and added associations
-//    without korvlink.
+//    without korvlink; and N byte for byte where N names korvlink nowhere, has no CR, and every
+//    entry in it is one GLib reads;
+//  - as a desktop's own list, a file GLib reads as it is stays one it reads, with korvlink first
+//    of the defaults where the type had a line, and no line where it had none; taking korvlink
+//    out gives back the file, byte for byte where N does.
 
 #include <glib.h>
 
@@ -129,10 +134,22 @@ std::vector<std::string_view> KeptLines(std::string_view file) {
         if (ours && equals != std::string_view::npos && Trimmed(text.substr(0, equals)) == kUnknownContentType) {
             continue;
         }
-        if (Trimmed(text).empty()) continue;
+        if (Trimmed(text).empty() || line.rfind("# Added by korvlink Install", 0) == 0) continue;
         kept.push_back(line);
     }
     return kept;
+}
+
+// Whether every entry of every line could be one GLib reads: UTF-8 throughout, and only the
+// escapes GLib knows. (GLib shows only the last of several lines of a key; korvlink edits all.)
+bool EveryEntryReadable(const std::string& file) {
+    if (!g_utf8_validate(file.data(), static_cast<gssize>(file.size()), nullptr)) return false;
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        if (file[i] != '\\') continue;
+        if (i + 1 == file.size() || std::string_view("sntr\\;").find(file[i + 1]) == std::string_view::npos) return false;
+        ++i;
+    }
+    return true;
 }
 
 }  // namespace
@@ -148,6 +165,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyFile original(file);
     const KeyFile before(readable);
     if (original.Loaded()) FUZZ_CHECK(before.Loaded());
+    const auto plain = [](const KeyFile& keyFile, const std::optional<List>& entries, const char* group) {
+        return entries && (!keyFile.Has(group) || !entries->empty());
+    };
+    const bool plainText = file.find(kId) == std::string::npos && file.find('\r') == std::string::npos &&
+                           EveryEntryReadable(file);
+    if (original.Loaded()) {
+        const std::string desktopList = WithDesktopListDefault(file, kUnknownContentType, kId);
+        const KeyFile listed(desktopList);
+        FUZZ_CHECK(listed.Loaded());
+        const std::optional<List> oldListDefaults = original.Entries(kGroups[0]);
+        const std::optional<List> listDefaults = listed.Entries(kGroups[0]);
+        FUZZ_CHECK(listed.Has(kGroups[0]) == original.Has(kGroups[0]));
+        if (original.Has(kGroups[0])) {
+            FUZZ_CHECK(listDefaults && !listDefaults->empty() && listDefaults->front() == kId);
+            if (oldListDefaults) FUZZ_CHECK(List(listDefaults->begin() + 1, listDefaults->end()) == Without(*oldListDefaults, kId));
+        }
+        const std::string unlisted = WithoutDesktopListDefault(desktopList, kUnknownContentType, kId);
+        FUZZ_CHECK(KeyFile(unlisted).Loaded());
+        if (plainText && plain(original, oldListDefaults, kGroups[0])) FUZZ_CHECK(unlisted == file);
+    }
+    FUZZ_CHECK(WhyDesktopCannotRead(readable).empty() == before.Loaded());
     if (!before.Loaded()) return 0;
 
     const KeyFile after(registered);
@@ -167,9 +205,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (oldRemoved) FUZZ_CHECK(*removed == Without(*oldRemoved, kId));
 
     // Taking the registration out again gives the desktop back what it had.
-    const KeyFile undone(WithoutDefaultApplication(registered, kUnknownContentType, kId));
+    const std::string undoneBytes =
+        WithoutEmptyInstallGroups(WithoutDefaultApplication(registered, kUnknownContentType, kId));
+    const KeyFile undone(undoneBytes);
     FUZZ_CHECK(undone.Loaded());
     if (oldDefaults) FUZZ_CHECK(undone.Entries(kGroups[0]) == Without(*oldDefaults, kId));
     if (oldAdded) FUZZ_CHECK(undone.Entries(kGroups[1]) == Without(*oldAdded, kId));
+    if (readable.find(kId) == std::string::npos && readable.find('\r') == std::string::npos &&
+        EveryEntryReadable(readable) && plain(before, oldDefaults, kGroups[0]) && plain(before, oldAdded, kGroups[1])) {
+        FUZZ_CHECK(undoneBytes == readable);
+    }
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "platform/posix/desktop/posix_desktop_entry.h"
 #include "platform/posix/desktop/posix_mime_apps_text.h"
 #include "platform/posix/services/posix_profile_file.h"
+#include "platform/posix/services/posix_safe_files.h"
 #include "platform/posix/services/posix_system.h"
 
 namespace {
@@ -161,8 +162,8 @@ protected:
 
     // The default application for binary files (or `type`), as GIO and as xdg-mime read the
     // lists; GIO's first line whole when it names none.
-    std::string GioDefault(const std::string& type = kUnknownContentType) const {
-        const std::string output = Execute({"gio", "mime", type}).output;
+    std::string GioDefault(const std::string& type = kUnknownContentType, const Strings& environment = {}) const {
+        const std::string output = Execute({"gio", "mime", type}, environment).output;
         const std::string line = output.substr(0, output.find('\n'));
         return line.rfind("Default application for", 0) == 0 ? line.substr(line.rfind(": ") + 2) : line;
     }
@@ -181,6 +182,10 @@ protected:
         return output.substr(0, output.find('\n'));
     }
     ProcessResult Unregister() const { return Execute({KORVLINK_BINARY, "--unregister"}); }
+    // What Install could not write; the test's Register() requires that it wrote everything.
+    std::vector<WriteFailure> InstallFailures() const {
+        return SystemAt(KORVLINK_BINARY).WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(KORVLINK_BINARY)).failures;
+    }
     // Every file under the temporary tree but the recorder's, with its bytes or link target.
     std::map<std::string, std::string> Tree() const {
         std::map<std::string, std::string> files;
@@ -449,6 +454,106 @@ TEST_F(RegistrationE2E, AListOfCarriageReturnLineEndsIsReadByTheDesktopAfterInst
     ASSERT_EQ(Unregister().exitCode, 0);
     EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), kExistingList);
     EXPECT_EQ(GioDefault(), "previous.desktop");
+}
+
+// Whatever Install writes, --unregister must read back: a list that Install would grow past the
+// most korvlink reads is left as it was, and named; the previous default stays the default.
+TEST_F(RegistrationE2E, InstallLeavesAListItWouldGrowPastWhatKorvlinkReads) {
+    const std::string padding = "# " + std::string(kFileSizeLimit - kExistingList.size() - 3, 'x') + "\n";
+    const std::string full = kExistingList + padding;
+    ASSERT_EQ(full.size(), kFileSizeLimit);
+    WriteFileText(MimeAppsPath(), full);
+
+    const std::vector<WriteFailure> failures = InstallFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].target, MimeAppsPath());
+    EXPECT_NE(failures[0].reason.find("1 MiB"), std::string::npos) << failures[0].reason;
+    EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), full);
+    EXPECT_EQ(GioDefault(), "previous.desktop");
+    const ProcessResult undone = Unregister();
+    EXPECT_EQ(undone.exitCode, 0) << undone.output;
+    EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), full);
+}
+
+// A list the desktop cannot read (GLib ignores all of it) cannot make korvlink the default:
+// Install says so, with the reason, and leaves the list as it was.
+TEST_F(RegistrationE2E, InstallSaysWhenTheDesktopCannotReadTheList) {
+    const struct {
+        const char* name;
+        std::string list;
+    } cases[] = {
+        {"a byte order mark at its start", "\xef\xbb\xbf" + kExistingList},
+        {"a line in Latin-1 that is neither group, key nor comment", kExistingList + "\xe9" "diteur\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileText(MimeAppsPath(), c.list);
+        ASSERT_NE(GioDefault(), "previous.desktop") << "GLib reads the list";
+        const std::vector<WriteFailure> failures = InstallFailures();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].target, MimeAppsPath());
+        EXPECT_EQ(failures[0].reason.rfind("The desktop cannot read this file: ", 0), 0u) << failures[0].reason;
+        EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), c.list);
+    }
+}
+
+// --unregister gives back the list byte for byte: entries as they were spelt, and no group, line
+// break or file that Install added.
+TEST_F(RegistrationE2E, UnregisterGivesBackTheListAsItWasSpelt) {
+    const struct {
+        const char* name;
+        std::string list;  // "<missing>": none
+    } cases[] = {
+        {"no list", "<missing>"},
+        {"a default spelt without its last semicolon, no added group, no final line break",
+         "[Default Applications]\napplication/octet-stream=previous.desktop"},
+        {"only another group", "[X-Someone Else]\nkey=value\n"},
+        {"both groups without the types", "[Added Associations]\ntext/plain=editor.desktop\n\n"
+                                          "[Default Applications]\ntext/plain=editor.desktop\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(MimeAppsPath());
+        if (c.list != "<missing>") WriteFileText(MimeAppsPath(), c.list);
+        const std::string before = GioDefault();
+        Register(KORVLINK_BINARY);
+        EXPECT_EQ(GioDefault(), kDesktopEntryName);
+        const ProcessResult undone = Unregister();
+        EXPECT_EQ(undone.exitCode, 0) << undone.output;
+        EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), c.list);
+        EXPECT_EQ(GioDefault(), before);
+    }
+}
+
+// A desktop's own list comes before mimeapps.list: with a default there, GIO under that desktop
+// never asks mimeapps.list. Install puts korvlink first in every such list the user has, for any
+// desktop and in both folders (the one under the data folder counts only where the
+// configuration folder names no default, so GIO cannot show it here), and never makes one;
+// --unregister gives each back as it was.
+TEST_F(RegistrationE2E, DesktopListsOfTheUserCarryKorvlinkToo) {
+    const std::string kde = root / "config/kde-mimeapps.list";
+    const std::string kdeList = "[Default Applications]\napplication/octet-stream=editor.desktop\n";
+    const std::string cinnamon = dataHome + "/applications/x-cinnamon-mimeapps.list";
+    const std::string cinnamonList =
+        "# mine\n[Default Applications]\napplication/octet-stream = editor.desktop;previous.desktop;\n";
+    fs::create_directories(dataHome + "/applications");
+    WriteFileText(kde, kdeList);
+    WriteFileText(cinnamon, cinnamonList);
+    const Strings underKde = {"XDG_CURRENT_DESKTOP=KDE"};
+    ASSERT_EQ(GioDefault(kUnknownContentType, underKde), "editor.desktop");
+
+    Register(KORVLINK_BINARY);
+    EXPECT_EQ(GioDefault(kUnknownContentType, underKde), kDesktopEntryName);
+    EXPECT_EQ(ReadFileTextOrMissing(cinnamon),
+              "# mine\n[Default Applications]\n"
+              "application/octet-stream = korvlink-open.desktop;editor.desktop;previous.desktop;\n");
+    EXPECT_FALSE(fs::exists(root / "config/gnome-mimeapps.list"));
+
+    const ProcessResult undone = Unregister();
+    EXPECT_EQ(undone.exitCode, 0) << undone.output;
+    EXPECT_EQ(ReadFileTextOrMissing(kde), kdeList);
+    EXPECT_EQ(ReadFileTextOrMissing(cinnamon), cinnamonList);
+    EXPECT_EQ(GioDefault(kUnknownContentType, underKde), "editor.desktop");
 }
 
 }  // namespace

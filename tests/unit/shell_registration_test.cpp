@@ -56,7 +56,10 @@ TEST_F(ShellRegistration, WritesTheRegistryFileTheDesktopEntryAndTheDefault) {
                                  "application/x-apple-rsr"};
     std::string defaults;
     for (const std::string& type : types) defaults += type + "=korvlink-open.desktop;\n";
-    EXPECT_EQ(MimeApps(), "[Default Applications]\n" + defaults + "\n[Added Associations]\n" + defaults);
+    // Each group under Install's mark, so that --unregister takes it out again.
+    EXPECT_EQ(MimeApps(), "[Default Applications]\n# Added by korvlink Install; korvlink --unregister takes it out.\n" +
+                              defaults + "\n[Added Associations]\n# Added by korvlink Install after a line break; " +
+                              "korvlink --unregister takes them out.\n" + defaults);
 }
 
 // The resource forks' type goes to the user's MIME database unless the system's has it from the

@@ -1,5 +1,6 @@
 #include "platform/posix/desktop/posix_desktop_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/install_layout.h"
 #include "platform/posix/desktop/posix_desktop_entry.h"
@@ -96,6 +98,25 @@ std::string DesktopApplicationsFolder() { return DataHome() + "/applications"; }
 std::string DesktopEntryPath() { return DesktopApplicationsFolder() + "/" + kDesktopEntryName; }
 std::string DesktopLinkPath() { return DataHome() + "/" + kProgramName + "/" + kProgramName; }
 std::string MimeAppsListPath() { return XdgBaseDirectory("XDG_CONFIG_HOME", ".config") + "/mimeapps.list"; }
+
+std::vector<std::string> DesktopMimeAppsListPaths() {
+    constexpr std::string_view kSuffix = "-mimeapps.list";
+    std::vector<std::string> paths;
+    for (const std::string& folder : {XdgBaseDirectory("XDG_CONFIG_HOME", ".config"), DesktopApplicationsFolder()}) {
+        DIR* listing = opendir(folder.c_str());
+        if (listing == nullptr) continue;
+        while (const dirent* entry = readdir(listing)) {
+            const std::string_view name = entry->d_name;
+            if (name.size() > kSuffix.size() && name.substr(name.size() - kSuffix.size()) == kSuffix) {
+                paths.push_back(folder + "/" + std::string(name));
+            }
+        }
+        closedir(listing);
+    }
+    // In a steady order, for the messages.
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 std::string RegistryFilePath() { return ProfileDirectory() + "/" + kRegistryFileName; }
 std::string UserMimeFolder() { return DataHome() + "/mime"; }
 std::string UserMimePackagePath() { return UserMimeFolder() + "/packages/" + kMimePackageFileName; }

@@ -6,6 +6,7 @@
 // posix_safe_files.h.
 
 #include <string>
+#include <vector>
 
 #include "platform/write_result.h"
 
@@ -17,6 +18,10 @@ std::string DesktopEntryPath();
 std::string DesktopLinkPath();
 // $XDG_CONFIG_HOME/mimeapps.list: the user's default applications.
 std::string MimeAppsListPath();
+// The desktops' own lists of the user's default applications, which GIO reads before
+// mimeapps.list: every "<desktop>-mimeapps.list" in $XDG_CONFIG_HOME and in
+// $XDG_DATA_HOME/applications, for any desktop (the user may log in to several).
+std::vector<std::string> DesktopMimeAppsListPaths();
 // registry.reg beside the settings: the registry key Install writes on Windows.
 std::string RegistryFilePath();
 // $XDG_DATA_HOME/mime, the user's MIME database, and the resource forks' type in it.

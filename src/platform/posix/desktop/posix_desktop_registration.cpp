@@ -38,9 +38,21 @@ WriteResult AddMimeType(const std::string& executable) {
     return RefreshUserMimeDatabase();
 }
 
-// The desktop entry, the type, the defaults in mimeapps.list, the cache. Every step that fails
-// leaves its file as it was; the defaults are set only when the entry they name was written.
-// The type is a step of its own: without it, resource forks that look binary still arrive.
+// mimeapps.list with korvlink first for its types; refused when the desktop could not read it
+// even then, as nothing Install writes there would make korvlink the default.
+FileEdit RegisteredMimeAppsList(std::string_view old) {
+    std::string list = WithReadableLineEnds(old);
+    if (const std::string why = WhyDesktopCannotRead(list); !why.empty()) {
+        return FileEdit{std::string(old), "The desktop cannot read this file: " + why};
+    }
+    for (const char* type : kClaimedContentTypes) list = WithDefaultApplication(list, type, kDesktopEntryName);
+    return FileEdit{list, std::string()};
+}
+
+// The desktop entry, the type, the defaults in mimeapps.list and in the desktops' own lists, the
+// cache. Every step that fails leaves its file as it was; the defaults are set only when the
+// entry they name was written. The type is a step of its own: without it, resource forks that
+// look binary still arrive.
 WriteResult RegisterWithDesktop(const std::string& executable) {
     const std::string link = DesktopLinkPath();
     std::string program = executable;
@@ -64,13 +76,17 @@ WriteResult RegisterWithDesktop(const std::string& executable) {
         UpdateFileAtomically(DesktopEntryPath(), [&](std::string_view) { return DesktopEntryText(entry, program); });
     if (!written.Written()) return written;
     WriteResult result = AddMimeType(executable);
-    written = UpdateFileAtomically(MimeAppsListPath(), [](std::string_view old) {
-        std::string list(old);
-        for (const char* type : kClaimedContentTypes) list = WithDefaultApplication(list, type, kDesktopEntryName);
-        return list;
-    });
+    result.Add(EditFileAtomically(MimeAppsListPath(), RegisteredMimeAppsList));
+    for (const std::string& path : DesktopMimeAppsListPaths()) {
+        result.Add(UpdateFileAtomically(path, [](std::string_view old) {
+            // One GLib does not read speaks for no desktop, and is left as it is.
+            if (!WhyDesktopCannotRead(old).empty()) return std::string(old);
+            std::string list(old);
+            for (const char* type : kClaimedContentTypes) list = WithDesktopListDefault(list, type, kDesktopEntryName);
+            return list;
+        }));
+    }
     RefreshDesktopDatabase();
-    result.Add(written);
     return result;
 }
 

@@ -88,9 +88,20 @@ int UnregisterFromDesktop(const std::string& registryKeyName, Ui& ui) {
                      for (const char* type : kClaimedContentTypes) {
                          edited = WithoutDefaultApplication(edited, type, kDesktopEntryName);
                      }
-                     return edited;
+                     return WithoutEmptyInstallGroups(edited);
                  },
                  "took korvlink out of the defaults in " + list + " (the previous defaults are back)");
+    for (const std::string& path : DesktopMimeAppsListPaths()) {
+        EditExisting(undoing, path,
+                     [](std::string_view old) {
+                         std::string edited(old);
+                         for (const char* type : kClaimedContentTypes) {
+                             edited = WithoutDesktopListDefault(edited, type, kDesktopEntryName);
+                         }
+                         return edited;
+                     },
+                     "took korvlink out of the defaults in " + path + " (the previous defaults are back)");
+    }
     if (Remove(undoing, DesktopEntryPath())) RefreshDesktopDatabase();
 
     // The user's copy of the type, when Install wrote it; a copy the installation put there

@@ -10,7 +10,8 @@
 namespace {
 
 using Entries = std::vector<std::string>;
-using EntriesEdit = std::function<Entries(Entries)>;
+// An edit of one line's value, as text.
+using ValueEdit = std::function<std::string(std::string_view)>;
 
 constexpr char kDefaultGroup[] = "Default Applications";
 constexpr char kAddedGroup[] = "Added Associations";
@@ -171,23 +172,42 @@ struct Reading {
 
 // --- Entries ---------------------------------------------------------------------------------
 
+// One entry of a value, as spelt, and where it lies: from `begin` to `end`, past its ';' when it
+// has one.
+struct EntrySpan {
+    std::string text;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
 // The entries of a value, as spelt: split at each ';' that no backslash escapes. Text after the
 // last ';' is one more entry.
-Entries ParseEntries(std::string_view value) {
-    Entries entries;
-    std::string entry;
+std::vector<EntrySpan> EntrySpans(std::string_view value) {
+    std::vector<EntrySpan> spans;
+    EntrySpan span;
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\' && i + 1 < value.size()) {
-            entry += value.substr(i, 2);
+            span.text += value.substr(i, 2);
             ++i;
         } else if (value[i] == ';') {
-            entries.push_back(std::move(entry));
-            entry.clear();
+            span.end = i + 1;
+            spans.push_back(std::move(span));
+            span = EntrySpan();
+            span.begin = i + 1;
         } else {
-            entry += value[i];
+            span.text += value[i];
         }
     }
-    if (!entry.empty()) entries.push_back(std::move(entry));
+    if (!span.text.empty()) {
+        span.end = value.size();
+        spans.push_back(std::move(span));
+    }
+    return spans;
+}
+
+Entries ParseEntries(std::string_view value) {
+    Entries entries;
+    for (EntrySpan& span : EntrySpans(value)) entries.push_back(std::move(span.text));
     return entries;
 }
 
@@ -233,13 +253,87 @@ Entries ReadableWithout(Entries entries, std::string_view id) {
     return entries;
 }
 
-// Applies `edit` to the entries of every `key` line in every `group` group. A line whose
-// entries stay the same keeps its bytes; a line left with none goes, when it is the only one.
-// When there is no such
-// line and `edit` gives entries for none, they go on a new line after the last non-blank line
-// of the first `group` group, or in a new group at the end of the file.
-std::string EditEntries(std::string_view file, std::string_view group, std::string_view key,
-                        const EntriesEdit& edit) {
+// Whether the value can be edited as text, every byte of the entries it keeps staying as it is:
+// GLib reads all its entries, and no CR in it could read as a line end another time.
+bool IsPlainValue(std::string_view value, const Entries& entries) {
+    return value.find('\r') == std::string_view::npos && std::all_of(entries.begin(), entries.end(), IsReadableEntry);
+}
+
+// `value` when it holds `entries` already, else `entries` written anew. A form feed cannot begin
+// a value (GLib skips it, and has no escape for it): an entry that would begin so names nothing
+// GLib could read back.
+std::string ValueOf(std::string_view value, Entries entries) {
+    while (!entries.empty() && !entries.front().empty() && entries.front()[0] == '\f') entries.erase(entries.begin());
+    return entries == ParseEntries(value) ? std::string(value) : JoinEntries(entries);
+}
+
+// Install puts its entry in front of the value as it is spelt, so that taking it out again gives
+// back the value as the user wrote it ("a.desktop" without its ';' too).
+std::string WithFirst(std::string_view value, const std::string& id) {
+    const Entries entries = ParseEntries(value);
+    if (IsPlainValue(value, entries)) {
+        const auto count = std::count(entries.begin(), entries.end(), id);
+        if (count == 0) return id + ";" + std::string(value);
+        if (count == 1 && entries.front() == id) return std::string(value);
+    }
+    Entries edited = ReadableWithout(entries, id);
+    edited.insert(edited.begin(), id);
+    return ValueOf(value, edited);
+}
+
+// `id` among the entries: where it already is, it stays; else it goes first.
+std::string WithAmong(std::string_view value, const std::string& id) {
+    Entries entries = ParseEntries(value);
+    const bool among = std::find(entries.begin(), entries.end(), id) != entries.end();
+    if (IsPlainValue(value, entries)) return among ? std::string(value) : id + ";" + std::string(value);
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const std::string& entry) { return entry != id && !IsReadableEntry(entry); }),
+                  entries.end());
+    if (!among) entries.insert(entries.begin(), id);
+    return ValueOf(value, entries);
+}
+
+// The value without `id`: the text of every other entry kept as spelt, unless what is left would
+// begin with white space, which GLib would skip.
+std::string WithoutEntry(std::string_view value, const std::string& id) {
+    const Entries entries = ParseEntries(value);
+    if (IsPlainValue(value, entries)) {
+        std::string kept;
+        for (const EntrySpan& span : EntrySpans(value)) {
+            if (span.text != id) kept += value.substr(span.begin, span.end - span.begin);
+        }
+        if (kept.empty() || !IsSpace(kept.front())) return kept;
+    }
+    return ValueOf(value, ReadableWithout(entries, id));
+}
+
+// --- Install's groups --------------------------------------------------------------------------
+
+// The comment under a group heading Install added, which tells --unregister that it may take the
+// group out again once it is empty, and how many line breaks Install put before it (one that
+// ended a last line without one, a blank line that sets the group apart). Kept in the file
+// itself, it goes wherever the file goes. A desktop tool that rewrites the list through GLib
+// drops every comment, this one too: the group then stays, as an older Install's does, which
+// costs nothing, as GLib reads nothing from an empty group.
+const char* const kInstallMarks[] = {
+    "# Added by korvlink Install; korvlink --unregister takes it out.",
+    "# Added by korvlink Install after a line break; korvlink --unregister takes them out.",
+    "# Added by korvlink Install after 2 line breaks; korvlink --unregister takes them out.",
+};
+
+// The line break that ends `text` before `at`: its length, 0 when there is none.
+std::size_t BreakBefore(std::string_view text, std::size_t at) {
+    if (at == 0 || text[at - 1] != '\n') return 0;
+    return at >= 2 && text[at - 2] == '\r' ? 2 : 1;
+}
+
+// Applies `edit` to the value of every `key` line in every `group` group. A line whose value
+// stays the same keeps its bytes; a line left with none goes, when it is the only one. When
+// there is no such line, `add` is set, and `edit` gives a value for none, it goes on a new line
+// after the last non-blank line of the first `group` group, or in a new group at the end of the
+// file, under Install's mark.
+std::string EditEntries(std::string_view file, std::string_view group, std::string_view key, const ValueEdit& edit,
+                        bool add = true) {
     const std::vector<FileLine> lines = FileLines(file);
     const std::string lineBreak = LineBreakOf(file);
 
@@ -265,45 +359,81 @@ std::string EditEntries(std::string_view file, std::string_view group, std::stri
         const FileLine& line = lines[*n];
         const std::size_t valueBegin = line.begin + line.text.valueBegin;
         const std::size_t valueLength = line.text.valueEnd - line.text.valueBegin;
-        const Entries old = ParseEntries(file.substr(valueBegin, valueLength));
-        Entries updated = edit(old);
-        // A form feed cannot begin a value (GLib skips it, and has no escape for it): an entry
-        // that would begin so names nothing GLib could read back.
-        while (!updated.empty() && !updated.front().empty() && updated.front()[0] == '\f') {
-            updated.erase(updated.begin());
-        }
+        const std::string_view old = file.substr(valueBegin, valueLength);
+        const std::string updated = edit(old);
         if (updated == old) continue;
         // GLib takes the last of several lines of a key: an emptied line where there are others
         // stays, or one before it would count again.
         if (updated.empty() && keyLines.size() == 1) {
-            result.erase(line.begin, line.end - line.begin);
+            // A last line without a line break takes the one before it along: Install put it
+            // there with the line, and the file ends as it did.
+            const std::size_t from = line.begin - (line.contentEnd == line.end ? BreakBefore(result, line.begin) : 0);
+            result.erase(from, line.end - from);
         } else {
             // The line before its value stays, but for CRs in the white space GLib skips there:
             // left in a line that has changed, they could read as line ends another time.
             std::string head(file.substr(line.begin, line.text.valueBegin));
             head.erase(std::remove(head.begin(), head.end(), '\r'), head.end());
-            result.replace(line.begin, line.text.valueEnd, head + JoinEntries(updated));
+            result.replace(line.begin, line.text.valueEnd, head + updated);
         }
     }
-    if (!keyLines.empty()) return result;
-    const Entries added = edit({});
+    if (!keyLines.empty() || !add) return result;
+    const std::string added = edit({});
     if (added.empty()) return result;
 
     const bool unterminated = !lines.empty() && lines.back().contentEnd == lines.back().end;
     // A last line without a line break gets one before lines go after it. GLib takes a CR
     // before an LF as part of the break: a line that ends in a CR keeps it with a CR LF.
     const std::string lastBreak = unterminated && file.back() == '\r' ? "\r\n" : lineBreak;
-    const std::string newLine = std::string(key) + "=" + JoinEntries(added) + lineBreak;
+    const std::string newLine = std::string(key) + "=" + added + lineBreak;
     if (firstGroupLast != kNone) {
         const std::size_t at = lines[firstGroupLast].end;
-        const bool breakFirst = at == file.size() && unterminated;
-        return result.insert(at, (breakFirst ? lastBreak : "") + newLine);
+        // At the end of a file without a last line break, the file still ends so, and the line
+        // goes with the break before it.
+        if (at == file.size() && unterminated) return result + lastBreak + std::string(key) + "=" + added;
+        return result.insert(at, newLine);
     }
     // A new group follows a blank line, as groups are usually set apart.
     std::string tail;
-    if (unterminated) tail += lastBreak;
-    if (!lines.empty() && !lines.back().text.blank) tail += lineBreak;
-    return result + tail + "[" + std::string(group) + "]" + lineBreak + newLine;
+    int breaks = 0;
+    if (unterminated) {
+        tail += lastBreak;
+        ++breaks;
+    }
+    if (!lines.empty() && !lines.back().text.blank) {
+        tail += lineBreak;
+        ++breaks;
+    }
+    return result + tail + "[" + std::string(group) + "]" + lineBreak + kInstallMarks[breaks] + lineBreak + newLine;
+}
+
+// The file without the last group that Install added (under its mark) and that holds nothing
+// but blank lines again, and without the line breaks Install put before it; the file as it is
+// when there is none. Where the group is not the last, the line before it keeps its own break.
+std::string WithoutLastEmptyInstallGroup(std::string_view file) {
+    const std::vector<FileLine> lines = FileLines(file);
+    for (std::size_t n = lines.size(); n-- > 1;) {
+        const FileLine& heading = lines[n - 1];
+        if (heading.text.kind != Kind::kGroup || (heading.text.name != kDefaultGroup && heading.text.name != kAddedGroup)) {
+            continue;
+        }
+        const std::string_view mark = file.substr(lines[n].begin, lines[n].contentEnd - lines[n].begin);
+        const auto found = std::find(std::begin(kInstallMarks), std::end(kInstallMarks), mark);
+        if (found == std::end(kInstallMarks)) continue;
+        std::size_t next = n + 1;
+        while (next < lines.size() && lines[next].text.kind == Kind::kComment && lines[next].text.blank) ++next;
+        if (next < lines.size() && lines[next].text.kind != Kind::kGroup) continue;
+        const bool last = next == lines.size();
+        std::size_t from = heading.begin;
+        for (auto breaks = found - std::begin(kInstallMarks); breaks > 0; --breaks) {
+            const std::size_t length = BreakBefore(file, from);
+            if (length == 0 || (!last && from > length && BreakBefore(file, from - length) == 0)) break;
+            from -= length;
+        }
+        std::string result(file);
+        return result.erase(from, lines[n].end - from);
+    }
+    return std::string(file);
 }
 
 }  // namespace
@@ -353,27 +483,61 @@ std::string WithReadableLineEnds(std::string_view file) {
 std::string WithDefaultApplication(std::string_view file, std::string_view contentType,
                                    std::string_view desktopId) {
     const std::string id(desktopId);
-    std::string result = EditEntries(WithReadableLineEnds(file), kDefaultGroup, contentType, [&](Entries entries) {
-        entries = ReadableWithout(std::move(entries), id);
-        entries.insert(entries.begin(), id);
-        return entries;
+    std::string result = EditEntries(WithReadableLineEnds(file), kDefaultGroup, contentType,
+                                     [&](std::string_view value) { return WithFirst(value, id); });
+    result = EditEntries(result, kAddedGroup, contentType, [&](std::string_view value) { return WithAmong(value, id); });
+    return EditEntries(result, kRemovedGroup, contentType, [&](std::string_view value) {
+        const Entries entries = ParseEntries(value);
+        return ValueOf(value, ReadableWithout(entries, id));
     });
-    result = EditEntries(result, kAddedGroup, contentType, [&](Entries entries) {
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [&](const std::string& entry) { return entry != id && !IsReadableEntry(entry); }),
-                      entries.end());
-        // Where korvlink already is, it stays; else it goes first.
-        if (std::find(entries.begin(), entries.end(), id) == entries.end()) entries.insert(entries.begin(), id);
-        return entries;
-    });
-    return EditEntries(result, kRemovedGroup, contentType,
-                       [&](Entries entries) { return ReadableWithout(std::move(entries), id); });
 }
 
 std::string WithoutDefaultApplication(std::string_view file, std::string_view contentType,
                                       std::string_view desktopId) {
     const std::string id(desktopId);
-    const EntriesEdit remove = [&](Entries entries) { return ReadableWithout(std::move(entries), id); };
+    const ValueEdit remove = [&](std::string_view value) { return WithoutEntry(value, id); };
     return EditEntries(EditEntries(WithReadableLineEnds(file), kDefaultGroup, contentType, remove), kAddedGroup,
                        contentType, remove);
+}
+
+std::string WithoutEmptyInstallGroups(std::string_view file) {
+    std::string result(file);
+    for (std::string next = WithoutLastEmptyInstallGroup(result); next != result; next = WithoutLastEmptyInstallGroup(result)) {
+        result = std::move(next);
+    }
+    return result;
+}
+
+std::string WithDesktopListDefault(std::string_view file, std::string_view contentType, std::string_view desktopId) {
+    const std::string id(desktopId);
+    return EditEntries(file, kDefaultGroup, contentType, [&](std::string_view value) { return WithFirst(value, id); },
+                       false);
+}
+
+std::string WithoutDesktopListDefault(std::string_view file, std::string_view contentType,
+                                      std::string_view desktopId) {
+    const std::string id(desktopId);
+    return EditEntries(file, kDefaultGroup, contentType, [&](std::string_view value) { return WithoutEntry(value, id); },
+                       false);
+}
+
+std::string WhyDesktopCannotRead(std::string_view file) {
+    Reading reading;
+    std::size_t number = 0;
+    for (const FileLine& line : FileLines(file)) {
+        ++number;
+        const std::string_view content = file.substr(line.begin, line.contentEnd - line.begin);
+        const bool grouped = reading.grouped;
+        if (reading.Reads(line.text, content)) continue;
+        // A byte order mark is no white space to GLib: its first line is then no line it reads.
+        if (number == 1 && content.rfind("\xEF\xBB\xBF", 0) == 0) return "it begins with a byte order mark";
+        const std::string where = "line " + std::to_string(number);
+        switch (line.text.kind) {
+            case Kind::kGroup: return where + " names a group in a way the desktop refuses";
+            case Kind::kKey:
+                return where + (grouped ? " names an encoding other than UTF-8" : " is a key before the first group");
+            default: return where + " is neither a group, a key nor a comment";
+        }
+    }
+    return std::string();
 }

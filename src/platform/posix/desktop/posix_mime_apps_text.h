@@ -17,7 +17,9 @@
 //    the first group.
 //
 // An edit keeps every line it does not change byte for byte, comments and other groups
-// included, and in the lines it changes the entries it leaves, as they were spelt. It reaches
+// included, and in the lines it changes the entries it leaves, as they were spelt. Where GLib
+// reads every entry of a line, korvlink's entry goes in front of the value's text and comes out
+// of it again, so taking it out gives back the line as it was. It reaches
 // every line of the type in every group of the name (a file may repeat them; the last counts).
 // Entries GLib cannot read (bytes that are no UTF-8, an unknown escape) make it ignore the whole
 // line, so an edited line drops them; a CR in an entry it keeps is written as the escape `\r`.
@@ -37,7 +39,9 @@ inline constexpr char kUnknownContentType[] = "application/octet-stream";
 
 // The file with `desktopId` as the default for `contentType`: first of its default entries,
 // the previous ones kept after it; added to its associations and no longer removed from them.
-// A missing line is added at the end of its group, a missing group at the end of the file.
+// A missing line is added at the end of its group, a missing group at the end of the file,
+// with Install's mark under its heading (a comment), so that --unregister can take the group
+// out again.
 std::string WithDefaultApplication(std::string_view file, std::string_view contentType,
                                    std::string_view desktopId);
 
@@ -46,6 +50,24 @@ std::string WithDefaultApplication(std::string_view file, std::string_view conte
 // goes (its group stays), unless the group repeats the type in other lines.
 std::string WithoutDefaultApplication(std::string_view file, std::string_view contentType,
                                       std::string_view desktopId);
+
+// The file without each group Install added (it carries Install's mark) that holds no line
+// again, and without the line breaks Install put before it. A list Install made holds nothing
+// then. Groups of an older Install, which carry no mark, stay.
+std::string WithoutEmptyInstallGroups(std::string_view file);
+
+// The same edits for a desktop's own list ("kde-mimeapps.list"), which holds only default
+// applications and which GIO reads before mimeapps.list: korvlink first in each default line of
+// the type that is there, and out again. No line or group is added (without one, mimeapps.list
+// speaks for the type), and line ends stay as they are: only a list GLib reads is edited.
+std::string WithDesktopListDefault(std::string_view file, std::string_view contentType, std::string_view desktopId);
+std::string WithoutDesktopListDefault(std::string_view file, std::string_view contentType,
+                                      std::string_view desktopId);
+
+// Why GLib would not read the file at all (so no desktop sees a default in it), in words such as
+// "line 3 is neither a group, a key nor a comment"; empty when it reads it. By the rules above: a
+// byte order mark, a line in another encoding that is no comment, a key before the first group.
+std::string WhyDesktopCannotRead(std::string_view file);
 
 // The file with its CR line ends made LF where that makes its lines readable (see above);
 // unchanged when it has no CR but in CR LF line ends.

@@ -426,6 +426,10 @@ FileRead ReadRegularFile(const std::string& path) {
 
 WriteResult UpdateFileAtomically(const std::string& path,
                                  const std::function<std::string(std::string_view)>& edit) {
+    return EditFileAtomically(path, [&](std::string_view old) { return FileEdit{edit(old), std::string()}; });
+}
+
+WriteResult EditFileAtomically(const std::string& path, const std::function<FileEdit(std::string_view)>& edit) {
     // The user is told of the file by the name they know it by.
     const auto failed = [&](const Refusal& refusal) { return WriteFailed(path, refusal.Reason()); };
     Refusal refusal;
@@ -462,8 +466,11 @@ WriteResult UpdateFileAtomically(const std::string& path,
         if (!ReadBounded(original.Get(), place.status.st_size, old, refusal)) return failed(refusal);
     }
 
-    const std::string updated = edit(old);
-    if (exists && updated == old) return WriteResult();
+    const FileEdit edited = edit(old);
+    if (!edited.refusal.empty()) return WriteFailed(path, edited.refusal);
+    const std::string& updated = edited.bytes;
+    if (updated == old && (exists || updated.empty())) return WriteResult();
+    if (updated.size() > kFileSizeLimit) return failed(Refused(kRefusedTooLarge));
 
     // The replacement of a file is nobody's but the user's until it has the old file's rights:
     // made with those of a new file, another user could open it while it is written, and read

@@ -44,6 +44,9 @@ inline constexpr char kRefusedOtherOwner[] = "Owned by another user";
 inline constexpr char kRefusedOtherFolder[] = "In a folder owned by another user";
 inline constexpr char kRefusedOtherLink[] = "Symbolic link owned by another user";
 inline constexpr char kRefusedLockBusy[] = "Locked by another program for over 5 seconds";
+// korvlink reads no file larger than kFileSizeLimit: one it wrote so would be out of its reach,
+// and what it wrote could not be undone.
+inline constexpr char kRefusedTooLarge[] = "Would grow larger than 1 MiB, more than korvlink reads back";
 
 // How long a write waits for another write of the same file to finish; past that it fails with
 // kRefusedLockBusy. A write takes milliseconds: one that holds the lock this long has stopped.
@@ -81,11 +84,23 @@ FileRead ReadRegularFile(const std::string& path);
 //    the file's rights only once written;
 //  - the file keeps its permissions, group, access list (POSIX ACL) and the user's extended
 //    attributes (user.*), or the write fails; an unchanged result writes nothing;
-//  - the old file is read by ReadRegularFile's rules: one that is too large is refused, not cut.
+//  - the old file is read by ReadRegularFile's rules: one that is too large is refused, not cut;
+//    new bytes larger than kFileSizeLimit are not written (kRefusedTooLarge);
+//  - a missing file stays missing when the edit gives nothing.
 // On any failure the old file stays whole, and the result names `path` (as given, before links
 // are followed) with the reason.
 WriteResult UpdateFileAtomically(const std::string& path,
                                  const std::function<std::string(std::string_view)>& edit);
+
+// What an edit makes of a file: its new bytes, or, when `refusal` is not empty, why the file must
+// stay as it is.
+struct FileEdit {
+    std::string bytes;
+    std::string refusal;
+};
+// UpdateFileAtomically for an edit that may refuse, seeing the file under the lock: a refusal
+// writes nothing, and is the result's reason.
+WriteResult EditFileAtomically(const std::string& path, const std::function<FileEdit(std::string_view)>& edit);
 
 // Makes `link` a symbolic link to `target`, replacing in one rename a link or a regular file of
 // the user's that is there; missing folders are created. A link that already points there is
