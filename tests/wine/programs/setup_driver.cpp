@@ -508,27 +508,32 @@ private:
                            control != nullptr && wanted != nullptr)) {
             return;
         }
-        screenshot::Repaint(dialog);
         RECT rect = WindowRect(control);
         rect.right = rect.left + pixels;
         rect.bottom = rect.top + pixels;
-        const std::string bgrx = screenshot::ScreenPixels(rect);
-        int wrong = 0;
-        for (int y = 0; y < pixels && !bgrx.empty(); ++y) {
-            for (int x = 0; x < pixels; ++x) {
-                const char pixel = wanted->rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-                if (pixel == '.') continue;
-                const unsigned colour = kIconPalette[std::stoi(std::string(1, pixel), nullptr, 16)];
-                const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels) + static_cast<std::size_t>(x)) * 4;
-                const unsigned shown = static_cast<unsigned char>(bgrx[at + 2]) << 16 | static_cast<unsigned char>(bgrx[at + 1]) << 8 |
-                                       static_cast<unsigned char>(bgrx[at]);
-                if (shown != colour) ++wrong;
+        // The window paints itself in its own time: the pixels are compared until they match.
+        int wrong = -1;
+        WaitFor([&] {
+            const std::string bgrx = screenshot::ScreenPixels(rect);
+            wrong = bgrx.empty() ? -1 : 0;
+            for (int y = 0; y < pixels && !bgrx.empty(); ++y) {
+                for (int x = 0; x < pixels; ++x) {
+                    const char pixel = wanted->rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+                    if (pixel == '.') continue;
+                    const unsigned colour = kIconPalette[std::stoi(std::string(1, pixel), nullptr, 16)];
+                    const std::size_t at =
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels) + static_cast<std::size_t>(x)) * 4;
+                    const unsigned shown = static_cast<unsigned char>(bgrx[at + 2]) << 16 |
+                                           static_cast<unsigned char>(bgrx[at + 1]) << 8 | static_cast<unsigned char>(bgrx[at]);
+                    if (shown != colour) ++wrong;
+                }
             }
-        }
+            return wrong == 0;
+        }, kWaitMs / 4);
         const RECT shownRect = WindowRect(control);
         m_checks.True(name + ": the icon control " + RectText(shownRect) + " shows the " + std::to_string(pixels) +
                           "-pixel image exactly (" + std::to_string(wrong) + " pixels differ)",
-                      !bgrx.empty() && wrong == 0 && shownRect.right - shownRect.left == pixels);
+                      wrong == 0 && shownRect.right - shownRect.left == pixels);
     }
 
     void OpensWithTheDefaultsAndOkSavesThem() {
