@@ -133,7 +133,8 @@ RECT HelpWindowPlace(HWND dialog, const HelpWindowMetrics& metrics, DWORD style,
         x = beside.left - wanted;
     } else {
         width = std::max(least, std::max(right, left));
-        x = right >= left ? std::min<int>(beside.right, work.right - width) : std::max<int>(work.left, beside.left - width);
+        x = right >= left ? std::min<int>(beside.right, work.right - width)
+                          : std::max<int>(work.left, beside.left - width);
     }
     return {x, top, x + width, top + height};
 }
@@ -230,10 +231,10 @@ bool Win32HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic
         }
         const DWORD style = WS_OVERLAPPEDWINDOW;
         m_font = CreateHelpFont(ScreenDpi());
-        // Owned by the program's main window, the dialog that asked or the one that opened it
-        // (the setup dialog, when its About box asks): it stays in front of that dialog and goes
-        // with it. Not by a modal dialog itself, which disables its owner while it runs: help
-        // must stay usable beside it.
+        // Owned by the outermost dialog, also when a dialog it opened asks (the setup dialog,
+        // when its About box asks): it stays in front of that dialog and closes with it, but
+        // outlives the About box. A modal dialog disables its owner, not the owner's other
+        // windows: help stays usable while the About box runs.
         const HWND owner = asking != nullptr ? GetAncestor(static_cast<HWND>(asking), GA_ROOTOWNER) : nullptr;
         const RECT place = HelpWindowPlace(owner, MetricsOf(static_cast<HFONT>(m_font), style, 0), style, 0);
         window = CreateWindowExA(0, kWindowClass, "", style, place.left, place.top, place.right - place.left,

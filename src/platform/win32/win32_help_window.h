@@ -2,9 +2,9 @@
 
 // Our help engine's window on Windows: one top-level window that shows one topic of a help file
 // (platform/common/help_file.h) in a read-only text field, titled with the topic's title, its
-// paragraphs wrapped to the window's width. It opens beside the dialog that asked, owned by the
-// program's outermost dialog (never by a modal one, which would disable it). Escape closes it. Its text is drawn for the scale of the screen it is on, and drawn anew when
-// it moves to a screen of another scale.
+// paragraphs wrapped to the window's width. It opens beside the program's outermost dialog,
+// which owns it. Escape closes it. Its text is drawn for the scale of the screen it is on, and
+// drawn anew when it moves to a screen of another scale.
 
 #include <string>
 

@@ -60,8 +60,10 @@ public:
     Run& operator=(const Run&) = delete;
 
     bool Started() const { return m_process.has_value(); }
-    std::vector<HWND> Windows() const { return m_process ? VisibleWindowsOf(m_process->dwProcessId) : std::vector<HWND>(); }
-    // Its exit code once it ended; nothing when it runs on.
+    std::vector<HWND> Windows() const {
+        return m_process ? VisibleWindowsOf(m_process->dwProcessId) : std::vector<HWND>();
+    }
+    // Its exit code once it ends; nothing when it still runs after the wait.
     std::optional<DWORD> ExitCode() const {
         if (!m_process || !WaitFor([&] { return WaitForSingleObject(m_process->hProcess, 0) == WAIT_OBJECT_0; })) {
             return std::nullopt;
@@ -119,7 +121,8 @@ int CheckDirectoryPage(const std::string& setup, const std::string& folder, doub
         }
         return field != nullptr && !required.empty();
     });
-    if (!checks.True("the directory page shows a folder and the space required", field != nullptr && !required.empty())) {
+    if (!checks.True("the directory page shows a folder and the space required",
+                     field != nullptr && !required.empty())) {
         return checks.ExitCode();
     }
     // The installer ends a folder it read from the registry with a backslash.
