@@ -25,9 +25,10 @@ bool WriteWindowsResources(const std::filesystem::path& directory) {
     ResourceScriptInput input;
     input.dialogs = AllDialogTemplates();
     input.strings = StringTable();
-    input.icons = {{&ProgramIcon(), "korvlink.ico"}};
+    // Windows picks the image of the size a screen asks for, and scales one only when it has none.
+    input.icons = {{&ProgramIconAtEverySize(), "korvlink.ico"}};
     input.version = ProgramVersionInfo();
-    return WriteFile(directory / "korvlink.ico", IconFile(ProgramIcon())) &&
+    return WriteFile(directory / "korvlink.ico", IconFile(ProgramIconAtEverySize())) &&
            WriteFile(directory / "korvlink.rc", ResourceScript(input));
 }
 

@@ -3,9 +3,11 @@
 ; one), its help file, README.txt and LICENSE.txt go to %LOCALAPPDATA%\Programs\korvlink; a
 ; Start-menu entry opens the setup dialog; the user's list of installed programs shows korvlink
 ; with its publisher, version, icon and size. It never registers korvlink as the shell's opener:
-; that stays the user's choice, through the setup dialog's Install button. Its uninstaller
-; removes what it installed, and that registration when it names the executable being removed
-; (telling Explorer so).
+; that stays the user's choice, through the setup dialog's Install button. Installed again, it
+; proposes the folder it installed into before (the installed programs' entry keeps it), so that
+; an update replaces that copy rather than leaving it behind. Its uninstaller removes what it
+; installed, and that registration when it names the executable being removed (telling
+; Explorer so); while that executable runs, it asks the user to close it first.
 ;
 ; makensis -DNAME=korvlink -DVERSION=x.y.z -DPUBLISHER=... -DEXE_NAME=KORVLINK.EXE -DEXE64=path
 ;          [-DEXE32=path] -DHELP=path -DHELP_NAME=KORVLINK.HLP -DREADME=path -DLICENSE=path
@@ -21,10 +23,12 @@ SetCompressor /SOLID lzma
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
 RequestExecutionLevel user
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 InstallDir "$LOCALAPPDATA\Programs\${NAME}"
+; The folder of an earlier install, where there is one.
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 ShowInstDetails show
 
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 ; What Install writes: the user's own classes, which HKEY_CLASSES_ROOT shows that user.
 !define SHELL_KEY "Software\Classes\Unknown\shell"
 !define COMMAND_KEY "${SHELL_KEY}\open\command"
@@ -34,22 +38,36 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+; One executable is installed: each has a hidden section of its own, and .onInit leaves only the
+; one for this Windows selected, so that the space the directory page asks for counts that one.
+Section "-${EXE_NAME} for 64-bit Windows" SectionExe64
+  SetOutPath "$INSTDIR"
+  File "/oname=${EXE_NAME}" "${EXE64}"
+SectionEnd
+!ifdef EXE32
+Section "-${EXE_NAME} for 32-bit Windows" SectionExe32
+  SetOutPath "$INSTDIR"
+  File "/oname=${EXE_NAME}" "${EXE32}"
+SectionEnd
+!endif
+
 Function .onInit
   SetShellVarContext current
-FunctionEnd
-
-Section "${NAME}"
-  SetOutPath "$INSTDIR"
   ${If} ${RunningX64}
-    File "/oname=${EXE_NAME}" "${EXE64}"
-  ${Else}
 !ifdef EXE32
-    File "/oname=${EXE_NAME}" "${EXE32}"
-!else
+    SectionSetFlags ${SectionExe32} 0
+!endif
+  ${Else}
+    SectionSetFlags ${SectionExe64} 0
+!ifndef EXE32
     MessageBox MB_ICONSTOP "This copy of ${NAME} needs 64-bit Windows." /SD IDOK
     Abort
 !endif
   ${EndIf}
+FunctionEnd
+
+Section "${NAME}"
+  SetOutPath "$INSTDIR"
   File "/oname=${HELP_NAME}" "${HELP}"
   File "/oname=README.txt" "${README}"
   File "/oname=LICENSE.txt" "${LICENSE}"
@@ -84,6 +102,19 @@ FunctionEnd
 ; that names another program stays. The settings (%APPDATA%\korvlink) are the user's and stay;
 ; README.txt says how to remove them.
 Section "Uninstall"
+  ; The executable goes first. While it runs (its setup dialog open, say), Windows keeps it, and
+  ; an uninstaller without administrator rights cannot have it removed at the next start: the
+  ; user closes it, or cancels, and then nothing is removed, so the entry that uninstalls it stays.
+  ${Do}
+    ClearErrors
+    Delete "$INSTDIR\${EXE_NAME}"
+    ${IfNot} ${Errors}
+      ${Break}
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${NAME} is running from $INSTDIR.$\n$\nClose it, then choose Retry. Cancel leaves ${NAME} installed." /SD IDCANCEL IDRETRY +2
+    Abort "${EXE_NAME} is running: nothing was removed."
+  ${Loop}
+
   ReadRegStr $0 HKCU "${COMMAND_KEY}" ""
   ${If} $0 == '"$INSTDIR\${EXE_NAME}" "%1"'
   ${OrIf} $0 == '$INSTDIR\${EXE_NAME} "%1"'
@@ -105,7 +136,6 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${NAME}\${NAME} setup.lnk"
   Delete "$SMPROGRAMS\${NAME}\Uninstall ${NAME}.lnk"
   RMDir "$SMPROGRAMS\${NAME}"
-  Delete "$INSTDIR\${EXE_NAME}"
   Delete "$INSTDIR\${HELP_NAME}"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"

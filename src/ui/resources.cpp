@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "platform/install_layout.h"
 #include "platform/win_constants.h"
+#include "ui/icon_sizes.h"
 #include "ui/resource_ids.h"
 
 namespace {
@@ -218,3 +219,8 @@ std::string LoadResourceString(int id) {
 const VersionInfo& ProgramVersionInfo() { return Version(); }
 
 const IconArt& ProgramIcon() { return Icon(); }
+
+const IconArt& ProgramIconAtEverySize() {
+    static const IconArt icon = WithIconSizes(Icon(), {256, 64, 48, 40, 32, 24, 20, 16});
+    return icon;
+}

@@ -27,5 +27,8 @@ std::string LoadResourceString(int id);
 // The version resource.
 const VersionInfo& ProgramVersionInfo();
 
-// The program's icon IDR_MAINFRAME: a 32x32 and a 16x16 image of 16 colours.
+// The program's icon IDR_MAINFRAME as drawn: a 32x32 and a 16x16 image of 16 colours.
 const IconArt& ProgramIcon();
+// The same icon as KORVLINK.EXE carries it: the drawings, and the sizes Windows asks for at
+// 125 % to 200 % (20, 24, 40, 48, 64) and in Explorer's largest view (256), drawn from them.
+const IconArt& ProgramIconAtEverySize();

@@ -3,13 +3,17 @@
 # the Windows directory and the program folders cannot be written). It installs silently (/S)
 # into the user's own folders and keys; the installed KORVLINK.EXE opens a document; the
 # uninstaller (/S) removes what the installer put there, and the user's registration only when
-# it names that executable.
-#   windows_installer_test.sh SETUP_EXE EXPECTED_EXE VERSION STATE_DIR RECORDER_W
-# EXPECTED_EXE is the executable the installer must install here (64-bit Windows: the x64 one).
+# it names that executable. Installed again, it goes to the folder of the first install; its
+# directory page proposes that folder and asks for the space of what it installs; and its
+# uninstaller gives up silently, leaving everything, while the installed KORVLINK.EXE runs, and
+# with its pages asks the user to close it.
+#   windows_installer_test.sh SETUP_EXE EXPECTED_EXE VERSION STATE_DIR RECORDER_W INSTALLER_DRIVER
+# EXPECTED_EXE is the executable the installer must install here (64-bit Windows: the x64 one);
+# INSTALLER_DRIVER is tests/wine/programs' korvlink_installer_driver.exe.
 set -euo pipefail
 # A command that fails ends the run: say which, so that a failure is never silent.
 trap 'echo "windows_installer_test: line $LINENO: $BASH_COMMAND failed" >&2' ERR
-setup=$1 expected=$2 version=$3 state=$4 recorder=$5
+setup=$1 expected=$2 version=$3 state=$4 recorder=$5 installer_driver=$6
 # shellcheck source=/dev/null
 source "$state/env"
 wine=${KORVLINK_WINE:-wine}
@@ -71,10 +75,13 @@ shell_key='HKCU\Software\Classes\Unknown\shell'
 exe_win="$install_win\\KORVLINK.EXE"
 reg_exe=${exe_win//\\/\\\\}
 
+# run_installer [FOLDER_W]: installs silently, into FOLDER_W when given (/D), and checks that the
+# files are in the folder it should have used: FOLDER_W, else the default.
 run_installer() {
-  "$wine" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed (exit $?)"
+  local into=${1:-$install_win}
+  "$wine" "$setup" /S ${1:+"/D=$1"} </dev/null >/dev/null 2>&1 || fail "the installer failed (exit $?)"
   for file in KORVLINK.EXE KORVLINK.HLP README.txt LICENSE.txt Uninstall.exe; do
-    [[ -s "$install/$file" ]] || fail "nothing installed at $install_win\\$file"
+    [[ -s "$(unix_path "$into")/$file" ]] || fail "nothing installed at $into\\$file"
   done
 }
 
@@ -85,10 +92,12 @@ trap 'rm -f "$relay_log"; "$wine" reg delete "HKCU\\Software\\Wine\\Debug" /v Re
 "$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d shell32.SHChangeNotify /f </dev/null >/dev/null 2>&1
 # The uninstaller (a copy of itself, which goes on after it returns) writes its calls of
 # SHChangeNotify to the log, which run_uninstaller leaves in $notices.
+# run_uninstaller [FOLDER]: the uninstaller of FOLDER, else of the default folder.
 run_uninstaller() {
-  WINEDEBUG=+relay "$wine" "$install/Uninstall.exe" /S </dev/null >/dev/null 2>"$relay_log" ||
+  local from=${1:-$install}
+  WINEDEBUG=+relay "$wine" "$from/Uninstall.exe" /S </dev/null >/dev/null 2>"$relay_log" ||
     fail "the uninstaller failed (exit $?)"
-  wait_gone "$install" || fail "the uninstaller left $install_win: $(ls "$install")"
+  wait_gone "$from" || fail "the uninstaller left $from: $(ls "$from")"
   notices=$(grep -o 'Call shell32\.SHChangeNotify([^)]*)' "$relay_log" || true)
 }
 
@@ -151,5 +160,41 @@ run_uninstaller
 [[ "$(reg_value "$shell_key" '(Default)')" == open ]] || fail "another program's default verb was removed"
 [[ -z "$notices" ]] || fail "the uninstaller told Explorer [$notices] of a registration it kept"
 "$wine" reg delete 'HKCU\Software\Classes\Unknown' /f </dev/null >/dev/null 2>&1 || true
+
+# --- Installed again, into the folder the user chose the first time ------------------------------
+chosen_win="$local_win\\KorvApps\\korvlink"
+chosen=$(unix_path "$chosen_win")
+run_installer "$chosen_win"
+[[ "$(reg_value "$uninstall_key" InstallLocation)" == "$chosen_win" ]] || fail "the entry does not name $chosen_win"
+# The space asked for: what the page counts of each file, in whole KB, with or without the
+# uninstaller (which it writes, not unpacks).
+kb() { echo $(( ($(stat -c %s "$1") + 1023) / 1024 )); }
+least=0
+for file in KORVLINK.EXE KORVLINK.HLP README.txt LICENSE.txt; do least=$(( least + $(kb "$chosen/$file") )); done
+most=$(( least + $(kb "$chosen/Uninstall.exe") + 4 ))
+"$wine" "$installer_driver" --page "$(tr / '\\' <<<"Z:$(realpath "$setup")")" "$chosen_win" "$least" "$most" </dev/null 2>&1 |
+  tr -d '\r' || fail "the directory page is not as it should be"
+run_installer "$chosen_win"
+rm -f "$chosen/KORVLINK.HLP"
+"$wine" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer failed (exit $?)"
+[[ -s "$chosen/KORVLINK.HLP" ]] || fail "installed again, korvlink did not go to $chosen_win"
+[[ ! -e "$install" ]] || fail "installed again, korvlink went to $install_win, leaving the copy in $chosen_win"
+
+# --- Uninstalled while the installed KORVLINK.EXE runs -------------------------------------------
+"$wine" "$installer_driver" --uninstall-while-running "$chosen_win" </dev/null 2>&1 | tr -d '\r' ||
+  fail "the uninstaller did not give up while KORVLINK.EXE ran"
+for file in KORVLINK.EXE KORVLINK.HLP Uninstall.exe; do
+  [[ -e "$chosen/$file" ]] || fail "the uninstaller that gave up removed $file"
+done
+[[ -e "$menu/korvlink setup.lnk" ]] || fail "the uninstaller that gave up removed the Start-menu entry"
+[[ "$(reg_value "$uninstall_key" UninstallString)" == "\"$chosen_win\\Uninstall.exe\"" ]] ||
+  fail "the uninstaller that gave up removed the installed programs' entry"
+# With its pages, the uninstaller asks the user to close KORVLINK.EXE, then goes on. It ran in
+# place, so its own file and the folder are left to remove.
+"$wine" "$installer_driver" --close-when-asked "$chosen_win" </dev/null 2>&1 | tr -d '\r' ||
+  fail "the uninstaller did not go on once KORVLINK.EXE was closed"
+[[ ! -e "$chosen/KORVLINK.HLP" && ! -e "$menu" ]] || fail "the uninstaller left files: $(ls "$chosen" "$menu" 2>&1)"
+[[ -z "$(reg_value "$uninstall_key" DisplayName)" ]] || fail "the installed programs' entry is left"
+rm -rf "$chosen"
 
 exit "$status"

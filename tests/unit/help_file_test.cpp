@@ -32,6 +32,34 @@ TEST(HelpFile, FindsANumberedTopic) {
     }
 }
 
+TEST(HelpFile, JoinsTheLinesOfAParagraphAndKeepsEveryOtherBreak) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string joined;
+    };
+    const Case cases[] = {
+        {"a paragraph", "one two\nthree  \nfour", "one two three four"},
+        {"blank lines part paragraphs", "a\nb\n\nc\nd", "a b\n\nc d"},
+        {"CR LF", "a\r\nb\r\n\r\nc", "a b\n\nc"},
+        {"a heading and the line after it", "A HEADING\nits text\ngoes on", "A HEADING\nits text goes on"},
+        {"an example and the line after it", "for example\n    \"c:\\x.exe\" -k\nThe button",
+         "for example\n    \"c:\\x.exe\" -k\nThe button"},
+        {"list items take their continuation",
+         "  - Both are there: starts,\n    with the data file.\n  - Only one:\n    the viewer.\nAfter",
+         "  - Both are there: starts, with the data file.\n  - Only one: the viewer.\nAfter"},
+        {"a table's continuation column stays", "  Could not start ...   the program\n                        its path.",
+         "  Could not start ...   the program\n                        its path."},
+        {"a line after a table is its own", "  Cannot find file   neither exists.\nIf a document",
+         "  Cannot find file   neither exists.\nIf a document"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(JoinedParagraphs(c.text), c.joined);
+    }
+}
+
 // The Linux help file, where the program finds it, and the Windows one that KORVLINK.EXE ships.
 TEST(HelpFile, BothShippedFilesHaveBothDialogTopics) {
     for (const char* path : {KORVLINK_HELP_FILE, KORVLINK_WINDOWS_HELP_SOURCE}) {

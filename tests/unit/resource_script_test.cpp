@@ -25,9 +25,10 @@ TEST(ResourceScript, DialogInitDataHoldsOneRecordPerPresetThenAZeroId) {
     EXPECT_EQ(DialogInitData(AboutDialogTemplate()), "\0\0"s);
 }
 
-// Reads the icon file back, pixel by pixel, and compares it with the art it came from.
+// Reads the icon file back, pixel by pixel, and compares it with the art it came from: the icon
+// KORVLINK.EXE carries, whose largest image is 256 pixels wide (written as 0).
 TEST(ResourceScript, IconFileHoldsEveryImageOfTheArt) {
-    const IconArt& art = ProgramIcon();
+    const IconArt& art = ProgramIconAtEverySize();
     const std::string file = IconFile(art);
     ASSERT_EQ(Word(file, 0), 0u);
     ASSERT_EQ(Word(file, 2), 1u);
@@ -36,7 +37,7 @@ TEST(ResourceScript, IconFileHoldsEveryImageOfTheArt) {
         const IconImage& image = art.images[i];
         const std::size_t entry = 6 + 16 * i;
         SCOPED_TRACE(image.size);
-        EXPECT_EQ(static_cast<unsigned char>(file[entry]), image.size);
+        EXPECT_EQ(static_cast<unsigned char>(file[entry]), image.size % 256);
         EXPECT_EQ(Word(file, entry + 6), 4u);  // bits a pixel
         const std::size_t bitmap = Long(file, entry + 12);
         EXPECT_EQ(Long(file, bitmap + 8), static_cast<std::uint32_t>(image.size * 2));

@@ -35,8 +35,9 @@ start_session() {
   mkdir -p "$state"
   local prefix
   prefix=$(mktemp -d "${TMPDIR:-/tmp}/korvlink-wine-XXXXXX")
-  # The display outlives this script: the tests that follow run in it, and stop ends it.
-  [[ -n "${DISPLAY:-}" ]] || xvfb_start "$state" 1024x768x24 || { stop_session; exit 1; }
+  # The display outlives this script: the tests that follow run in it, and stop ends it. Room for
+  # the desktop of a screen of 150 % (high_dpi.sh); Wine's desktop is 1024x768 otherwise.
+  [[ -n "${DISPLAY:-}" ]] || xvfb_start "$state" 1536x1152x24 || { stop_session; exit 1; }
   # No Mono or Gecko to install, no menu entries written into the user's desktop.
   cat >"$state/env" <<ENV
 export WINEPREFIX='$prefix' DISPLAY='$DISPLAY' WINEDEBUG=-all

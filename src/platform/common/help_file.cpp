@@ -1,5 +1,6 @@
 #include "platform/common/help_file.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -20,6 +21,28 @@ std::vector<std::string_view> Lines(std::string_view file) {
 }
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+std::size_t Indent(std::string_view line) { return std::min(line.find_first_not_of(" \t"), line.size()); }
+
+bool IsHeading(std::string_view line) {
+    bool letter = false;
+    for (const char c : line) {
+        if (c >= 'a' && c <= 'z') return false;
+        if (c >= 'A' && c <= 'Z') letter = true;
+    }
+    return letter;
+}
+
+// Where the text of a list item ("- " after the indent) begins; npos for any other line.
+std::size_t ListItemText(std::string_view line) {
+    const std::size_t indent = Indent(line);
+    return line.substr(indent, 2) == "- " ? indent + 2 : std::string_view::npos;
+}
+
+std::string_view TrimmedEnd(std::string_view line) {
+    const std::size_t end = line.find_last_not_of(" \t");
+    return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
 
 }  // namespace
 
@@ -46,4 +69,36 @@ std::optional<HelpTopic> FindHelpTopic(std::string_view file, unsigned long topi
         return found;
     }
     return std::nullopt;
+}
+
+std::string JoinedParagraphs(std::string_view text) {
+    std::string joined;
+    // What the line before was, and so whether this one may continue it.
+    bool continuable = false;
+    std::size_t itemText = std::string_view::npos;  // the list item's text column, if in one
+    bool first = true;
+    for (const std::string_view line : Lines(text)) {
+        const std::size_t indent = Indent(line);
+        const bool blank = IsBlank(line);
+        bool joins = false;
+        if (!blank && !first) {
+            if (itemText != std::string_view::npos) {
+                joins = indent == itemText && ListItemText(line) == std::string_view::npos;
+            } else {
+                joins = continuable && indent == 0 && !IsHeading(line);
+            }
+        }
+        if (joins) {
+            joined += ' ';
+            joined.append(TrimmedEnd(line.substr(indent)));
+        } else {
+            if (!first) joined += '\n';
+            joined.append(TrimmedEnd(line));
+            itemText = ListItemText(line);
+        }
+        if (blank) itemText = std::string_view::npos;
+        continuable = !blank && indent == 0 && !IsHeading(line) && itemText == std::string_view::npos;
+        first = false;
+    }
+    return joined;
 }

@@ -14,3 +14,11 @@ struct HelpTopic {
 };
 
 std::optional<HelpTopic> FindHelpTopic(std::string_view file, unsigned long topic);
+
+// `text` for a window that wraps lines itself. The file breaks its paragraphs to fit a fixed
+// width; shown at another width, those breaks would leave ragged lines, so a paragraph's lines
+// are joined with one blank. Blank lines, headings (lines without small letters) and indented
+// lines (examples, tables, list items) stay lines of their own, and the line after a heading
+// or an indented line starts anew; only a list item ("- ") takes the lines that continue it,
+// indented to its text.
+std::string JoinedParagraphs(std::string_view text);

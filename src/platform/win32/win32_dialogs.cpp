@@ -9,6 +9,7 @@
 
 #include "platform/win_constants.h"
 #include "platform/win32/win32_ui.h"
+#include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_api.h"
 
 namespace {
@@ -93,7 +94,9 @@ public:
         return AppendMenuA(menu, flags, commandId, item) != FALSE;
     }
     void SetIcon(IconHandle icon, bool large) override {
-        SendMessageA(m_window, WM_SETICON, large ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(IconFrom(icon)));
+        // The caption's and the task bar's sizes at this window's scale: 16 and 32 at 100 %.
+        const HICON sized = Win32SameIconAtSize(IconFrom(icon), MulDiv(large ? 32 : 16, Win32WindowDpi(m_window), 96));
+        SendMessageA(m_window, WM_SETICON, large ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(sized));
     }
     bool IsIconic() const override { return ::IsIconic(m_window) != FALSE; }
     Size ClientSize() const override {
@@ -222,6 +225,23 @@ void Centre(HWND window, HWND owner) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The dialog manager loads a static icon at the system's default size, and the control stretches
+// it to its own: each gets its icon at this window's scale instead (32 pixels at 100 %, 48 at
+// 150 %). The dialog manager creates the controls in the template's order.
+void SizeStaticIcons(HWND window, const DialogTemplate& dialog) {
+    const int pixels = MulDiv(32, Win32WindowDpi(window), 96);
+    HWND control = GetWindow(window, GW_CHILD);
+    for (const ControlTemplate& item : dialog.controls) {
+        if (control == nullptr) break;
+        if (item.kind == ControlKind::kStaticIcon && item.icon != nullptr) {
+            if (const HICON icon = Win32IconAtSize(item.icon->id, pixels)) {
+                SendMessageA(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+            }
+        }
+        control = GetWindow(control, GW_HWNDNEXT);
+    }
+}
+
 // Returning FALSE for a message lets the dialog manager do its default processing.
 INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
@@ -229,6 +249,7 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         SetWindowLongPtrA(window, DWLP_USER, lParam);
         runningDialogs.push_back(window);
         running.host.emplace(window, running.dialog);
+        SizeStaticIcons(window, running.dialog);
         const bool focusFirstTabStop = running.events.OnDialogCreated(*running.host);
         if (running.dialog.rect.x == 0 && running.dialog.rect.y == 0) Centre(window, running.owner);
         return focusFirstTabStop ? TRUE : FALSE;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/common/help_file.h"
+#include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_api.h"
 
 namespace {
@@ -13,6 +14,8 @@ constexpr int kTextId = 1;
 // The window fits lines of this many characters, and this many lines, where the screen allows.
 constexpr int kColumns = 100;
 constexpr int kRows = 36;
+// Narrowed to fit beside the dialog, it still shows lines of this many characters.
+constexpr int kMinColumns = 40;
 
 std::optional<std::string> ReadHelpFile(const std::string& path) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -73,24 +76,67 @@ LRESULT CALLBACK HelpTextProcedure(HWND text, UINT message, WPARAM wParam, LPARA
     return CallWindowProcA(fieldProcedure, text, message, wParam, lParam);
 }
 
-// The outer size of a window whose text field shows kColumns by kRows characters in `font`, kept
-// inside the work area.
-SIZE HelpWindowSize(HFONT font, DWORD style, DWORD exStyle) {
+// The outer width of a window whose text field shows lines of `columns` characters in `font`.
+struct HelpWindowMetrics {
+    int charWidth;
+    int lineHeight;
+    int chrome;  // the width the window adds to its lines: frame, margins, scroll bar
+};
+
+HelpWindowMetrics MetricsOf(HFONT font, DWORD style, DWORD exStyle) {
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(screen, font);
     TEXTMETRICA metrics = {};
     GetTextMetricsA(screen, &metrics);
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
-
     const int margins = 2 * (GetSystemMetrics(SM_CXEDGE) + 6);
-    RECT rect = {0, 0, kColumns * metrics.tmAveCharWidth + GetSystemMetrics(SM_CXVSCROLL) + margins,
-                 kRows * metrics.tmHeight + margins};
-    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+    RECT frame = {0, 0, GetSystemMetrics(SM_CXVSCROLL) + margins, margins};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return {metrics.tmAveCharWidth, metrics.tmHeight, frame.right - frame.left};
+}
+
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
     RECT work = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    return {std::min(rect.right - rect.left, work.right - work.left),
-            std::min(rect.bottom - rect.top, work.bottom - work.top)};
+    return work;
+}
+
+// Where the window goes: beside `dialog`, so that it covers none of it, inside the work area.
+// On the dialog's right where it fits there, else on its left; where neither side has room for
+// kColumns, the side with more room, the window narrowed to it (its lines wrap) but not below
+// kMinColumns; where even that does not fit, at that side's edge of the work area, over part of
+// the dialog. Its top is the dialog's, moved up as far as its height needs. Without a visible
+// dialog: the work area's top left corner.
+RECT HelpWindowPlace(HWND dialog, const HelpWindowMetrics& metrics, DWORD style, DWORD exStyle) {
+    const RECT work = WorkAreaOf(dialog);
+    RECT rows = {0, 0, 0, kRows * metrics.lineHeight + 2 * (GetSystemMetrics(SM_CXEDGE) + 6)};
+    AdjustWindowRectEx(&rows, style, FALSE, exStyle);
+    const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+    const int height = std::min<int>(rows.bottom - rows.top, workHeight);
+    const int wanted = std::min(kColumns * metrics.charWidth + metrics.chrome, workWidth);
+    const int least = std::min(kMinColumns * metrics.charWidth + metrics.chrome, workWidth);
+    if (dialog == nullptr || !IsWindowVisible(dialog) || IsIconic(dialog)) {
+        return {work.left, work.top, work.left + wanted, work.top + height};
+    }
+    RECT beside = {};
+    GetWindowRect(dialog, &beside);
+    const int top = std::max<int>(work.top, std::min<int>(beside.top, work.bottom - height));
+    const int right = work.right - beside.right, left = beside.left - work.left;
+    int width = wanted, x = 0;
+    if (right >= wanted) {
+        x = beside.right;
+    } else if (left >= wanted) {
+        x = beside.left - wanted;
+    } else {
+        width = std::max(least, std::max(right, left));
+        x = right >= left ? std::min<int>(beside.right, work.right - width)
+                          : std::max<int>(work.left, beside.left - width);
+    }
+    return {x, top, x + width, top + height};
 }
 
 }  // namespace
@@ -163,7 +209,7 @@ public:
 
 Win32HelpWindow::~Win32HelpWindow() { Close(); }
 
-bool Win32HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic) {
+bool Win32HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic, WindowHandle asking) {
     const std::optional<std::string> file = ReadHelpFile(helpFile);
     if (!file) return false;
     const std::optional<HelpTopic> found = FindHelpTopic(*file, topic);
@@ -185,10 +231,14 @@ bool Win32HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic
         }
         const DWORD style = WS_OVERLAPPEDWINDOW;
         m_font = CreateHelpFont(ScreenDpi());
-        const SIZE size = HelpWindowSize(static_cast<HFONT>(m_font), style, 0);
-        // No owner: a modal dialog disables its owner, and help must stay usable beside it.
-        window = CreateWindowExA(0, kWindowClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr,
-                                 nullptr, instance, this);
+        // Owned by the outermost dialog, also when a dialog it opened asks (the setup dialog,
+        // when its About box asks): it stays in front of that dialog and closes with it, but
+        // outlives the About box. A modal dialog disables its owner, not the owner's other
+        // windows: help stays usable while the About box runs.
+        const HWND owner = asking != nullptr ? GetAncestor(static_cast<HWND>(asking), GA_ROOTOWNER) : nullptr;
+        const RECT place = HelpWindowPlace(owner, MetricsOf(static_cast<HFONT>(m_font), style, 0), style, 0);
+        window = CreateWindowExA(0, kWindowClass, "", style, place.left, place.top, place.right - place.left,
+                                 place.bottom - place.top, owner, nullptr, instance, this);
         if (window == nullptr) {
             DeleteObject(static_cast<HFONT>(m_font));
             m_font = nullptr;
@@ -196,14 +246,17 @@ bool Win32HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic
         }
         m_window = window;
         if (m_icon != nullptr) {
-            const LPARAM icon = reinterpret_cast<LPARAM>(const_cast<void*>(m_icon));
-            SendMessageA(window, WM_SETICON, ICON_BIG, icon);
-            SendMessageA(window, WM_SETICON, ICON_SMALL, icon);
+            const HICON icon = static_cast<HICON>(const_cast<void*>(m_icon));
+            const int dpi = Win32WindowDpi(window);
+            SendMessageA(window, WM_SETICON, ICON_BIG,
+                         reinterpret_cast<LPARAM>(Win32SameIconAtSize(icon, MulDiv(32, dpi, 96))));
+            SendMessageA(window, WM_SETICON, ICON_SMALL,
+                         reinterpret_cast<LPARAM>(Win32SameIconAtSize(icon, MulDiv(16, dpi, 96))));
         }
     }
     SetWindowTextA(window, found->title.c_str());
     const HWND text = GetDlgItem(window, kTextId);
-    SetWindowTextA(text, WithCrLf(found->text).c_str());
+    SetWindowTextA(text, WithCrLf(JoinedParagraphs(found->text)).c_str());
     SendMessageA(text, EM_SETSEL, 0, 0);
     SendMessageA(text, EM_SCROLLCARET, 0, 0);
     ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);

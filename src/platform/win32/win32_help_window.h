@@ -1,10 +1,10 @@
 #pragma once
 
 // Our help engine's window on Windows: one top-level window that shows one topic of a help file
-// (platform/common/help_file.h) in a read-only text field, titled with the topic's title.
-// It has no owner, so it stays usable while a modal dialog disables the program's other windows.
-// Escape closes it. Its text is drawn for the scale of the screen it is on, and drawn anew when
-// it moves to a screen of another scale.
+// (platform/common/help_file.h) in a read-only text field, titled with the topic's title, its
+// paragraphs wrapped to the window's width. It opens beside the program's outermost dialog,
+// which owns it. Escape closes it. Its text is drawn for the scale of the screen it is on, and
+// drawn anew when it moves to a screen of another scale.
 
 #include <string>
 
@@ -18,9 +18,10 @@ public:
     Win32HelpWindow& operator=(const Win32HelpWindow&) = delete;
 
     // Reads `helpFile` and shows topic `topic`, replacing the topic already shown, and brings
-    // the window to the front. False, with nothing changed, when the file cannot be read or has
+    // the window to the front; a new window opens beside `asking`'s outermost owner (the window
+    // itself when it has none). False, with nothing changed, when the file cannot be read or has
     // no such topic, or the window cannot be created.
-    bool ShowTopic(const std::string& helpFile, unsigned long topic);
+    bool ShowTopic(const std::string& helpFile, unsigned long topic, WindowHandle asking);
     // Closes the window, if it is open.
     void Close();
     // The icon the window shows from now on: the program's own.

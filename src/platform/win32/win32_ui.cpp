@@ -1,6 +1,7 @@
 #include "platform/win32/win32_ui.h"
 
 #include "platform/win_constants.h"
+#include "platform/win32/win32_icons.h"
 #include "platform/win32/win32_api.h"
 
 #include <commdlg.h>
@@ -52,14 +53,15 @@ std::optional<std::string> Win32Ui::RunOpenFileDialog(const FileDialogRequest& r
 }
 
 IconHandle Win32Ui::LoadAppIcon(const IconArt& icon) {
-    const HICON loaded = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(icon.id));
+    // The size LoadIcon would give; windows that show it ask for their own size (Win32IconAtSize).
+    const HICON loaded = Win32IconAtSize(icon.id, GetSystemMetrics(SM_CXICON));
     // The help window shows the program's icon too.
     if (loaded != nullptr) m_help.UseIcon(loaded);
     return loaded;
 }
 
-bool Win32Ui::ShowHelpTopic(WindowHandle /*owner*/, const std::string& helpFile, unsigned long topic) {
-    return m_help.ShowTopic(helpFile, topic);
+bool Win32Ui::ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) {
+    return m_help.ShowTopic(helpFile, topic, owner);
 }
 
 bool Win32Ui::CloseHelp(WindowHandle /*owner*/, const std::string& /*helpFile*/) {

@@ -18,7 +18,7 @@ public:
     // GetOpenFileNameA, Explorer style; the result is not limited to MAX_PATH.
     std::optional<std::string> RunOpenFileDialog(const FileDialogRequest& request,
                                                  WindowHandle owner) override;
-    // LoadIconA of the executable's icon resource numbered icon.id.
+    // The executable's icon resource numbered icon.id, at the system's icon size.
     IconHandle LoadAppIcon(const IconArt& icon) override;
     // Windows no longer has a help engine for our help files: our own window shows the topic.
     bool ShowHelpTopic(WindowHandle owner, const std::string& helpFile, unsigned long topic) override;

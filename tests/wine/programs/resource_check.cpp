@@ -1,7 +1,7 @@
 // Checks the resources that KORVLINK.EXE carries against the resource data they are generated
 // from, reading the executable as Windows reads it (loaded as a data file): the setup dialog is an
 // extended template, its list data (type 240) holds the presets' records, the About box is a plain
-// template, the string table, the version resource's strings exactly, and both images of the icon.
+// template, the string table, the version resource's strings exactly, and the icon at every size.
 //
 //   korvlink_resource_check KORVLINK.EXE
 
@@ -191,7 +191,7 @@ void CheckIcon(HMODULE module, Checks& checks) {
         return;
     }
     std::vector<std::string> actual, wanted;
-    for (const IconImage& image : ProgramIcon().images) {
+    for (const IconImage& image : ProgramIconAtEverySize().images) {
         wanted.push_back(std::to_string(image.size) + "x" + std::to_string(image.size) + ", 16 colours");
     }
     // Each entry: width, height, colours, reserved, planes, bits a pixel, size, the image's id.
@@ -199,8 +199,11 @@ void CheckIcon(HMODULE module, Checks& checks) {
         const std::size_t at = 6 + 14 * i;
         const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>((*group)[at + offset]); };
         const std::optional<std::string> image = ResourceBytes(module, RT_ICON, static_cast<int>(Word(*group, at + 12)));
-        const bool consistent = image && image->size() >= 40 && Long(*image, 4) == byte(0) && Word(*image, 14) == 4;
-        actual.push_back(std::to_string(byte(0)) + "x" + std::to_string(byte(1)) + ", " +
+        // A width or height of 256 is written as 0.
+        const auto pixels = [&](std::size_t offset) { return std::to_string(byte(offset) == 0 ? 256 : byte(offset)); };
+        const bool consistent = image && image->size() >= 40 && Long(*image, 4) == (byte(0) == 0 ? 256u : byte(0)) &&
+                                Word(*image, 14) == 4;
+        actual.push_back(pixels(0) + "x" + pixels(1) + ", " +
                          (byte(2) == 16 && Word(*group, at + 6) == 4 ? "16 colours" : "other colours") +
                          (consistent ? "" : ", image missing or different"));
     }

@@ -73,17 +73,12 @@ inline std::string Png(int width, int height, const std::string& rgb) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", zlib) + Chunk("IEND", "");
 }
 
-// Saves what the screen shows where `window` is, once the window has painted itself.
-inline bool Save(HWND window, const std::string& path) {
-    // Wine: a window that is active may still show an inactive caption (the first window of a
-    // process does); tell it once more that it is active.
-    if (GetForegroundWindow() == window) SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    RECT rect = {};
-    GetWindowRect(window, &rect);
+// What the screen shows in `rect`: its rows top to bottom, four bytes a pixel (blue, green, red,
+// unused); empty when it cannot be read.
+inline std::string ScreenPixels(const RECT& rect) {
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) return std::string();
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -103,8 +98,24 @@ inline bool Save(HWND window, const std::string& path) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    if (rows != height) return false;
+    return rows == height ? bgrx : std::string();
+}
 
+// Shows `window` as it is now: drawn anew, with an active caption if it is in front.
+inline void Repaint(HWND window) {
+    // Wine: a window that is active may still show an inactive caption (the first window of a
+    // process does); tell it once more that it is active.
+    if (GetForegroundWindow() == window) SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+// Saves what the screen shows where `window` is, once the window has painted itself.
+inline bool Save(HWND window, const std::string& path) {
+    Repaint(window);
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    const std::string bgrx = ScreenPixels(rect);
+    if (bgrx.empty()) return false;
     std::string rgb;
     rgb.reserve(bgrx.size() / 4 * 3);
     for (std::size_t i = 0; i < bgrx.size(); i += 4) {
@@ -112,7 +123,7 @@ inline bool Save(HWND window, const std::string& path) {
         rgb += bgrx[i + 1];
         rgb += bgrx[i];
     }
-    return WriteWholeFile(path, Png(width, height, rgb));
+    return WriteWholeFile(path, Png(rect.right - rect.left, rect.bottom - rect.top, rgb));
 }
 
 }  // namespace screenshot

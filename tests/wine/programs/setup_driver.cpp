@@ -12,6 +12,8 @@
 //   korvlink_setup_driver --install-then-ok|--ok KORVLINK.EXE RECORDER.EXE
 //       one setup run, with Install or without it, then OK, for a caller that watches what the
 //       run does; the registration it writes is left for the caller.
+//   korvlink_setup_driver --about-and-help KORVLINK.EXE RECORDER.EXE SCREENSHOT_DIR
+//       the About box and help alone, with their pictures: for a run at another scale.
 //   korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE
 //       a standard user's setup: the Windows directory cannot be written (mounted read-only by
 //       the caller) and holds an earlier version's KORVLINK.INI.
@@ -22,6 +24,7 @@
 #include "platform/common/help_file.h"
 #include "platform/win_constants.h"
 #include "ui/resource_ids.h"
+#include "ui/resources.h"
 #include "ui/setup_rules.h"
 #include "app/failed_saves.h"
 #include "screenshot.h"
@@ -156,6 +159,38 @@ bool CentredOver(const RECT& inner, const RECT& outer) {
 bool Inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
+
+// Side by side: no pixel of one is a pixel of the other, and they share some height.
+bool Beside(const RECT& one, const RECT& other) {
+    const bool apart = one.right <= other.left || other.right <= one.left;
+    return apart && one.top < other.bottom && other.top < one.bottom;
+}
+
+std::string RectText(const RECT& rect) {
+    return "(" + std::to_string(rect.left) + "," + std::to_string(rect.top) + ")-(" + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom) + ")";
+}
+
+// The screen's pixels per inch, which this program's windows and KORVLINK.EXE's share.
+int ScreenDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The dialog's icon control (a static control showing an icon).
+HWND IconControl(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassName(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return child;
+    }
+    return nullptr;
+}
+
+// The paragraph of the setup topic that the help file breaks over three lines.
+constexpr char kSavingParagraph[] =
+    "OK saves both commands. Cancel, Escape or closing the window saves nothing. When a file or the registry key "
+    "cannot be written, korvlink still saves everything else, then names what it could not save and why.\r\n";
 
 // The default value of HKEY_CURRENT_USER\<subKey>, if there is one.
 std::optional<std::string> UserDefaultValue(const char* subKey) {
@@ -380,6 +415,15 @@ public:
         return m_checks.ExitCode();
     }
 
+    // The About box and help alone, as a screen of another scale shows them.
+    int RunAboutBoxAndHelp() {
+        DestroyWindow(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+        AboutBoxAndHelp();
+        PutFile(m_profile, std::nullopt);
+        std::printf("the About box and help at %d DPI: %d failure(s)\n", ScreenDpi(), m_checks.Failures());
+        return m_checks.ExitCode();
+    }
+
     // One setup run without a profile and with nothing registered: Install (or not), then OK.
     int RunOnce(bool install) {
         DestroyWindow(CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
@@ -430,9 +474,66 @@ private:
                           (help != nullptr ? ": " + Shown(WindowText(help)) : ": none"),
                       shown);
         if (!shown) return;
+        // Its paragraphs joined, for the field to wrap to its width.
         std::string text;
-        for (const char c : expected->text) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        m_checks.Equal("help text", ControlText(FindWindowExA(help, nullptr, "EDIT", nullptr)), text);
+        for (const char c : JoinedParagraphs(expected->text)) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        const std::string shownText = ControlText(FindWindowExA(help, nullptr, "EDIT", nullptr));
+        m_checks.Equal("help text", shownText, text);
+        if (topic == kSetupTopic) {
+            m_checks.True("a paragraph is one line of the field", shownText.find(kSavingParagraph) != std::string::npos);
+        }
+    }
+
+    // The help window belongs to the setup dialog, whoever asked, and opens beside it, inside the
+    // work area.
+    void CheckHelpBeside(HWND help, HWND dialog) {
+        m_checks.True("the help window is owned by the setup dialog", GetWindow(help, GW_OWNER) == dialog);
+        const RECT helpRect = WindowRect(help), dialogRect = WindowRect(dialog), work = WorkArea();
+        m_checks.True("the help window " + RectText(helpRect) + " lies beside the setup dialog " + RectText(dialogRect),
+                      Beside(helpRect, dialogRect));
+        m_checks.True("the help window " + RectText(helpRect) + " lies inside the work area " + RectText(work),
+                      Inside(helpRect, work));
+    }
+
+    // The dialog's icon control shows the icon drawn for its size at this scale (32 pixels at
+    // 96 DPI, 48 at 144), pixel for pixel: not a smaller image stretched.
+    void CheckIconIsSharp(HWND dialog, const std::string& name) {
+        const int pixels = MulDiv(32, ScreenDpi(), 96);
+        const IconImage* wanted = nullptr;
+        for (const IconImage& image : ProgramIconAtEverySize().images) {
+            if (image.size == pixels) wanted = &image;
+        }
+        const HWND control = IconControl(dialog);
+        if (!m_checks.True(name + ": an icon control and an image of " + std::to_string(pixels) + " pixels",
+                           control != nullptr && wanted != nullptr)) {
+            return;
+        }
+        RECT rect = WindowRect(control);
+        rect.right = rect.left + pixels;
+        rect.bottom = rect.top + pixels;
+        // The window paints itself in its own time: the pixels are compared until they match.
+        int wrong = -1;
+        WaitFor([&] {
+            const std::string bgrx = screenshot::ScreenPixels(rect);
+            wrong = bgrx.empty() ? -1 : 0;
+            for (int y = 0; y < pixels && !bgrx.empty(); ++y) {
+                for (int x = 0; x < pixels; ++x) {
+                    const char pixel = wanted->rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+                    if (pixel == '.') continue;
+                    const unsigned colour = kIconPalette[std::stoi(std::string(1, pixel), nullptr, 16)];
+                    const std::size_t at =
+                        (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels) + static_cast<std::size_t>(x)) * 4;
+                    const unsigned shown = static_cast<unsigned char>(bgrx[at + 2]) << 16 |
+                                           static_cast<unsigned char>(bgrx[at + 1]) << 8 | static_cast<unsigned char>(bgrx[at]);
+                    if (shown != colour) ++wrong;
+                }
+            }
+            return wrong == 0;
+        }, kWaitMs / 4);
+        const RECT shownRect = WindowRect(control);
+        m_checks.True(name + ": the icon control " + RectText(shownRect) + " shows the " + std::to_string(pixels) +
+                          "-pixel image exactly (" + std::to_string(wrong) + " pixels differ)",
+                      wrong == 0 && shownRect.right - shownRect.left == pixels);
     }
 
     void OpensWithTheDefaultsAndOkSavesThem() {
@@ -784,9 +885,11 @@ private:
         }
     }
 
+    // Saved as NAME.png at 96 DPI, NAME-DPIdpi.png at any other scale.
     void Screenshot(HWND window, const char* name) {
         if (m_screenshots.empty()) return;
-        const std::string path = m_screenshots + "\\" + name;
+        const int dpi = ScreenDpi();
+        const std::string path = m_screenshots + "\\" + name + (dpi == 96 ? "" : "-" + std::to_string(dpi) + "dpi") + ".png";
         if (!screenshot::Save(window, path)) m_checks.Fail("could not save " + path);
     }
 
@@ -806,11 +909,17 @@ private:
         SetupRun run(m_exe);
         const HWND dialog = SetupDialog(run);
         if (dialog == nullptr || !m_checks.True("the setup dialog comes to the front", BringToFront(dialog))) return;
-        Screenshot(dialog, "windows-setup.png");
+        Screenshot(dialog, "windows-setup");
+        CheckIconIsSharp(dialog, "the setup dialog");
         ModifiedF1DoesNothing(run, dialog);
 
+        // At the work area's left edge, with room on its right.
+        const RECT work = WorkArea();
+        SetWindowPos(dialog, nullptr, work.left, work.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        m_checks.True("the setup dialog moves to the left edge", WaitFor([&] { return WindowRect(dialog).left == work.left; }));
         PressKey(VK_F1);
         CheckHelpShows(run, kSetupTopic);
+        if (const HWND opened = run.HelpWindow()) CheckHelpBeside(opened, dialog);
         // The user minimises the help window and goes on.
         const HWND help = run.HelpWindow();
         ShowWindow(help, SW_MINIMIZE);
@@ -829,7 +938,8 @@ private:
         m_checks.True("centred over the setup dialog", CentredOver(WindowRect(about), WindowRect(dialog)));
         m_checks.Equal("its button", ItemText(about, IDOK), std::string("Nice!"));
         if (m_checks.True("the About box comes to the front", BringToFront(about))) {
-            Screenshot(about, "windows-about.png");
+            Screenshot(about, "windows-about");
+            CheckIconIsSharp(about, "the About box");
             PressKey(VK_F1);
             CheckHelpShows(run, kAboutTopic);
             m_checks.True("the same help window shows the new topic", run.HelpWindow() == help);
@@ -841,7 +951,7 @@ private:
         Press(dialog, ID_HELP);
         CheckHelpShows(run, kSetupTopic);
         if (const HWND shown = run.HelpWindow()) {
-            Screenshot(shown, "windows-help.png");
+            Screenshot(shown, "windows-help");
             if (m_checks.True("the help window comes to the front", BringToFront(shown))) {
                 PressKey(VK_ESCAPE);
                 m_checks.True("Escape closes the help window", WaitFor([&] { return !IsWindow(shown); }));
@@ -849,7 +959,6 @@ private:
         }
 
         // Near the corner of the screen, the About box is moved inside the work area.
-        const RECT work = WorkArea();
         SetWindowPos(dialog, nullptr, work.right - 60, work.bottom - 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         m_checks.True("the setup dialog moves near the corner",
                       WaitFor([&] { return WindowRect(dialog).left == work.right - 60; }));
@@ -857,6 +966,16 @@ private:
         const HWND again = run.WaitForWindow(kDialogClass, kAboutCaption);
         if (m_checks.True("the About box opens again", again != nullptr)) {
             m_checks.True("inside the work area", Inside(WindowRect(again), work));
+            // Help the About box asks for, with no help window open: the setup dialog's, beside it.
+            if (m_checks.True("the About box comes to the front again", BringToFront(again))) {
+                PressKey(VK_F1);
+                CheckHelpShows(run, kAboutTopic);
+                if (const HWND opened = run.HelpWindow()) {
+                    CheckHelpBeside(opened, dialog);
+                    PostMessageA(opened, WM_CLOSE, 0, 0);
+                    m_checks.True("the help window closes", WaitFor([&] { return !IsWindow(opened); }));
+                }
+            }
             PostMessageA(again, WM_SYSCOMMAND, SC_CLOSE, 0);
             m_checks.True("the close box closes it", WaitFor([&] { return !IsWindow(again); }));
         }
@@ -879,13 +998,17 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--windows-read-only") {
         return SetupTests(argv[2], argv[3], "").RunReadOnlyWindows();
     }
+    if (argc == 5 && std::string(argv[1]) == "--about-and-help") {
+        return SetupTests(argv[2], argv[3], argv[4]).RunAboutBoxAndHelp();
+    }
     if (argc == 4 && (std::string(argv[1]) == "--install-then-ok" || std::string(argv[1]) == "--ok")) {
         return SetupTests(argv[2], argv[3], "").RunOnce(std::string(argv[1]) == "--install-then-ok");
     }
     if (argc != 3 && argc != 4) {
         std::printf("usage: korvlink_setup_driver KORVLINK.EXE RECORDER.EXE [SCREENSHOT_DIR]\n"
                     "       korvlink_setup_driver --windows-read-only KORVLINK.EXE RECORDER.EXE\n"
-                    "       korvlink_setup_driver --install-then-ok|--ok KORVLINK.EXE RECORDER.EXE\n");
+                    "       korvlink_setup_driver --install-then-ok|--ok KORVLINK.EXE RECORDER.EXE\n"
+                    "       korvlink_setup_driver --about-and-help KORVLINK.EXE RECORDER.EXE SCREENSHOT_DIR\n");
         return 2;
     }
     return SetupTests(argv[1], argv[2], argc == 4 ? argv[3] : "").Run();
