@@ -22,7 +22,11 @@ namespace {
 
 class ShellRegistration : public ::testing::Test {
 protected:
-    void SetUp() override { UseDataHome(root / "data"); }
+    void SetUp() override {
+        UseDataHome(root / "data");
+        // Not the system's folders: a korvlink installed there would bring its entry and type.
+        setenv("XDG_DATA_DIRS", (root / "share").c_str(), 1);
+    }
     void UseDataHome(const std::string& path) {
         dataHome = path;
         setenv("HOME", (root / "home").c_str(), 1);
@@ -94,7 +98,6 @@ TEST_F(ShellRegistration, AddsTheMimeTypeForTheUserWhenTheSystemDoesNotHaveIt) {
 // up to date; any other file there is someone else's: kept as it is, and named with the reason,
 // while the rest of the registration is written all the same.
 TEST_F(ShellRegistration, AMimeTypeFileInstallDidNotWriteIsKeptAndNamed) {
-    setenv("XDG_DATA_DIRS", "/usr/share", 1);
     const std::string package = dataHome + "/mime/packages/korvlink.xml";
     std::filesystem::create_directories(dataHome + "/mime/packages");
     const std::string foreign = "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/"
@@ -118,7 +121,6 @@ TEST_F(ShellRegistration, AMimeTypeFileInstallDidNotWriteIsKeptAndNamed) {
         EXPECT_NE(Entry(), "<missing>");
         EXPECT_NE(MimeApps().find("application/x-korvo-resource-fork=korvlink-open.desktop;"), std::string::npos);
     }
-    unsetenv("XDG_DATA_DIRS");
 }
 
 TEST_F(ShellRegistration, AnExecutableNotEveryOpenerCanStartIsNamedThroughALink) {
