@@ -12,12 +12,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/install_layout.h"
 #include "platform/posix/desktop/posix_desktop_entry.h"
 #include "platform/posix/desktop/posix_mime_package.h"
+#include "platform/posix/rules/posix_program_search.h"
 #include "platform/posix/services/posix_monotonic_clock.h"
 #include "platform/posix/services/posix_profile_file.h"
+#include "platform/posix/services/posix_safe_files.h"
 
 extern char** environ;
 
@@ -121,6 +124,25 @@ bool MimeTypeInstalledForSystem(const std::string& executable) {
     if (stat(InstalledShareFolder(executable).c_str(), &share) != 0) return false;
     for (const std::string& folder : XdgDataDirs(std::getenv("XDG_DATA_DIRS"))) {
         if (SameFolder(share, folder)) return true;
+    }
+    return false;
+}
+
+bool DesktopEntryInstalledForSystem(const std::string& executable) {
+    for (const std::string& folder : XdgDataDirs(std::getenv("XDG_DATA_DIRS"))) {
+        const FileRead entry = ReadRegularFile(folder + "/applications/" + kDesktopEntryName);
+        if (entry.outcome == FileRead::Outcome::kMissing) continue;
+        if (entry.outcome == FileRead::Outcome::kRefused) return false;
+        const std::optional<std::string> program = PlainDesktopExecProgram(entry.bytes);
+        if (!program) return false;
+        // The program an opener would start, found as it finds one: the first executable file.
+        for (const std::string& candidate : ProgramCandidates(*program, std::getenv("PATH"))) {
+            struct stat file {};
+            if (stat(candidate.c_str(), &file) == 0 && S_ISREG(file.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+                return SameExistingFile(candidate, executable);
+            }
+        }
+        return false;
     }
     return false;
 }
