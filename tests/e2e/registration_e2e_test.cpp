@@ -1,7 +1,8 @@
 // korvlink registered with the desktop, then started by real openers on real files. HOME and
 // every XDG_* directory lie in a temporary tree, so the openers see our registration, the
-// stand-in applications of the tree (a previous default, a text editor) and the system's own
-// applications in /usr/share, and nothing of the user who runs the tests.
+// stand-in applications of the tree (a previous default, a text editor) and a stand-in for the
+// system's folders with the common MIME types, and nothing of the user who runs the tests nor of
+// what this machine has installed (korvlink's own package included).
 //
 // What works without a display (GLib 2.74, xdg-utils 1.1.3):
 //  - `gio open` on a local file needs neither a display nor a session bus: it reads the default
@@ -32,6 +33,7 @@
 #include "../support/process.h"
 #include "../support/recorded_argv.h"
 #include "../support/system_at.h"
+#include "../support/system_share.h"
 #include "../support/temp_dir.h"
 #include "config/shell_registration.h"
 #include "platform/posix/desktop/posix_desktop_entry.h"
@@ -79,6 +81,7 @@ protected:
             fs::create_directories(root / directory);
         }
         mkdir((root / "run").c_str(), 0700);
+        MakeSystemShare(system.Path());
         UseDataHome(root / "data");
         WriteFileText(root / "config/korvlink/korvlink.INI",
                       "[Setup]\nKorvo path=\"" RECORDER_BINARY "\" emulator\n"
@@ -99,14 +102,14 @@ protected:
         setenv("HOME", (root / "home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        setenv("XDG_DATA_DIRS", ((root / "share") + ":/usr/share").c_str(), 1);
+        setenv("XDG_DATA_DIRS", DataDirs().c_str(), 1);
     }
 
     Strings Environment(const Strings& extra) const {
         Strings environment = {
             "HOME=" + (root / "home"),         "PATH=/usr/bin:/bin",
             "XDG_CONFIG_HOME=" + (root / "config"), "XDG_DATA_HOME=" + dataHome,
-            "XDG_DATA_DIRS=" + (root / "share") + ":/usr/share", "XDG_CACHE_HOME=" + (root / "cache"),
+            "XDG_DATA_DIRS=" + DataDirs(), "XDG_CACHE_HOME=" + (root / "cache"),
             "XDG_RUNTIME_DIR=" + (root / "run"), "GIO_USE_VFS=local",
             "RECORDER_OUT=" + Recorded(),
         };
@@ -199,11 +202,14 @@ protected:
         return output;
     }
 
+    std::string DataDirs() const { return (root / "share") + ":" + system.Path(); }
     std::string Recorded() const { return root / "recorded"; }
     std::string EntryPath() const { return dataHome + "/applications/" + kDesktopEntryName; }
     std::string MimeAppsPath() const { return root / "config/mimeapps.list"; }
 
     TempDir root;
+    // Apart from the tree, whose files the tests compare before and after.
+    TempDir system;
     std::string dataHome;
 };
 
