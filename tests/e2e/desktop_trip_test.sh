@@ -54,8 +54,14 @@ wait "$unregister" || fail "--unregister ended with status $?"
 grep -q '^Unregistered korvlink from the desktop:' "$HOME/unregister.out" || fail "--unregister said: $(cat "$HOME/unregister.out")"
 [[ $(gio_default application/octet-stream) == previous.desktop ]] || fail "the previous default is not back"
 for type in application/x-korvo-resource-fork application/x-apple-rsr; do
-  [[ $(gio mime "$type" | head -n 1) == "No default applications for “$type”" ]] || fail "korvlink is still a default for $type"
+  # Where the machine knows the type (korvlink's package installed), it has the default of the
+  # type it is a kind of; korvlink is none of its applications either way.
+  applications=$(gio mime "$type")
+  [[ "$applications" != *korvlink* ]] || fail "korvlink is still an application for $type: $applications"
 done
+# Nor does the list name its entry any longer, which an installed package's entry would answer.
+[[ -f "$XDG_CONFIG_HOME/mimeapps.list" ]] || fail "--unregister removed the user's list"
+if grep -q -F korvlink "$XDG_CONFIG_HOME/mimeapps.list"; then fail "mimeapps.list still names korvlink"; fi
 
 # A second time, in a terminal's place (no display): nothing to undo, nothing changed.
 again=$(env -u DISPLAY "$korvlink" --unregister) || fail "a second --unregister ended with status $?"
