@@ -153,6 +153,8 @@ TEST_F(ShellRegistration, TheDefaultsNameThePackagesEntryWhereItStartsThisExecut
         {"not in XDG_DATA_DIRS", root / "share", prefix + "/bin:" + path, false},
         {"hidden by another entry of that name", root / "shadowing:" + prefix + "/share", prefix + "/bin:" + path,
          false},
+        // Where the user's folder is one of them too, the user's own entry is found there first.
+        {"the user's folder first", dataHome + ":" + prefix + "/share", prefix + "/bin:" + path, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +162,8 @@ TEST_F(ShellRegistration, TheDefaultsNameThePackagesEntryWhereItStartsThisExecut
         setenv("PATH", c.path.c_str(), 1);
         fs::create_directories(dataHome + "/applications");
         fs::create_directories(dataHome + "/korvlink");
-        std::ofstream(EntryPath(), std::ios::trunc) << "[Desktop Entry]\nExec=/opt/earlier/korvlink %f\n";
+        // From an earlier Install of this very korvlink, in a form that needed the link.
+        std::ofstream(EntryPath(), std::ios::trunc) << "[Desktop Entry]\nExec=" << executable << " %f\n";
         fs::remove(Link());
         fs::create_symlink("/opt/my apps/korvlink", Link());
         const WriteResult result = Register(executable);

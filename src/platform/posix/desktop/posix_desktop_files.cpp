@@ -130,9 +130,12 @@ bool MimeTypeInstalledForSystem(const std::string& executable) {
 
 bool DesktopEntryInstalledForSystem(const std::string& executable) {
     for (const std::string& folder : XdgDataDirs(std::getenv("XDG_DATA_DIRS"))) {
-        const FileRead entry = ReadRegularFile(folder + "/applications/" + kDesktopEntryName);
+        const std::string path = folder + "/applications/" + kDesktopEntryName;
+        const FileRead entry = ReadRegularFile(path);
         if (entry.outcome == FileRead::Outcome::kMissing) continue;
-        if (entry.outcome == FileRead::Outcome::kRefused) return false;
+        // The user's own folder among them: the entry there is the user's, which Install writes
+        // and removes, not one the system keeps.
+        if (entry.outcome == FileRead::Outcome::kRefused || SameExistingFile(path, DesktopEntryPath())) return false;
         const std::optional<std::string> program = PlainDesktopExecProgram(entry.bytes);
         if (!program) return false;
         // The program an opener would start, found as it finds one: the first executable file.
