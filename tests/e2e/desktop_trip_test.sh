@@ -10,12 +10,8 @@ set -euo pipefail
 korvlink=$1
 recorder=$2
 fail() { echo "desktop_trip_test: $*" >&2; exit 1; }
-# Waits (bounded) for a shown window with exactly that title and gives it the keyboard.
-focus() {
-  local window
-  window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || return 1
-  [[ -n "$window" ]] && xdotool windowfocus --sync "$window"
-}
+# shellcheck source=tests/support/setup_dialog.sh
+source "$(dirname "$0")/../support/setup_dialog.sh"
 # The first line of what GIO says of a type's applications: "...: the default's id".
 gio_default() { gio mime "$1" | head -n 1 | sed 's/.*: //'; }
 
@@ -28,18 +24,7 @@ printf '[Default Applications]\napplication/octet-stream=previous.desktop;\n' >"
 [[ $(gio_default application/octet-stream) == previous.desktop ]] || fail "no previous default to begin with"
 
 # Install: the emulator command typed into its field, Install, its notice, OK.
-"$korvlink" &
-setup=$!
-focus "Korvo Explorer extension" || { kill "$setup"; fail "the setup dialog did not open"; }
-xdotool key ctrl+a && xdotool type --delay 5 "\"$recorder\" emulator"
-xdotool key Tab Tab Tab Tab Tab space
-focus korvlink || { kill "$setup"; fail "Install showed no notice"; }
-xdotool key Return
-# The focus is back on Install once the notice is gone; OK is two controls before it.
-gone() { for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0; sleep 0.05; done; return 1; }
-gone korvlink || { kill "$setup"; fail "the notice did not close"; }
-xdotool key shift+Tab shift+Tab space
-wait "$setup" || fail "the setup dialog ended with status $?"
+setup_install "$korvlink" "\"$recorder\" emulator" || fail "Install in the setup dialog failed"
 [[ $(gio_default application/octet-stream) == korvlink-open.desktop ]] || fail "Install did not make korvlink the default"
 
 # A small resource fork (its header as the emulator writes it: 00 00 01 00, fifth byte 0, as a
@@ -69,8 +54,14 @@ wait "$unregister" || fail "--unregister ended with status $?"
 grep -q '^Unregistered korvlink from the desktop:' "$HOME/unregister.out" || fail "--unregister said: $(cat "$HOME/unregister.out")"
 [[ $(gio_default application/octet-stream) == previous.desktop ]] || fail "the previous default is not back"
 for type in application/x-korvo-resource-fork application/x-apple-rsr; do
-  [[ $(gio mime "$type" | head -n 1) == "No default applications for “$type”" ]] || fail "korvlink is still a default for $type"
+  # Where the machine knows the type (korvlink's package installed), it has the default of the
+  # type it is a kind of; korvlink is none of its applications either way.
+  applications=$(gio mime "$type")
+  [[ "$applications" != *korvlink* ]] || fail "korvlink is still an application for $type: $applications"
 done
+# Nor does the list name its entry any longer, which an installed package's entry would answer.
+[[ -f "$XDG_CONFIG_HOME/mimeapps.list" ]] || fail "--unregister removed the user's list"
+if grep -q -F korvlink "$XDG_CONFIG_HOME/mimeapps.list"; then fail "mimeapps.list still names korvlink"; fi
 
 # A second time, in a terminal's place (no display): nothing to undo, nothing changed.
 again=$(env -u DISPLAY "$korvlink" --unregister) || fail "a second --unregister ended with status $?"

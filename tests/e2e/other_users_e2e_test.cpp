@@ -57,8 +57,9 @@ protected:
         for (const std::string& folder : Folders()) fs::create_directories(folder);
         setenv("HOME", home.c_str(), 1);
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) unsetenv(name);
-        // The type of resource forks is not the system's: Install adds it to her MIME database.
-        setenv("XDG_DATA_DIRS", "/usr/share", 1);
+        // No system folder: the type of resource forks is not the system's (Install adds it to
+        // her MIME database), nor is korvlink installed there, whatever this machine has.
+        setenv("XDG_DATA_DIRS", DataDirs().c_str(), 1);
     }
 
     // The folders in which korvlink writes, links or removes files.
@@ -70,11 +71,15 @@ protected:
         // The extra variables first: of two of one name, the first is the one read.
         Command command{{KORVLINK_BINARY}, extraEnvironment};
         command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
-        for (const char* variable : {"XDG_DATA_DIRS=/usr/share", "PATH=/usr/bin:/bin"}) command.environment.push_back(variable);
+        for (const std::string& variable : {"XDG_DATA_DIRS=" + DataDirs(), std::string("PATH=/usr/bin:/bin")}) {
+            command.environment.push_back(variable);
+        }
         command.environment.push_back("HOME=" + home);
         command.errorsToOutput = true;
         return command;
     }
+
+    std::string DataDirs() const { return root / "share"; }
 
     TempDir root;
     const std::string home = root / "home";

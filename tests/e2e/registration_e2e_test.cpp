@@ -1,7 +1,8 @@
 // korvlink registered with the desktop, then started by real openers on real files. HOME and
 // every XDG_* directory lie in a temporary tree, so the openers see our registration, the
-// stand-in applications of the tree (a previous default, a text editor) and the system's own
-// applications in /usr/share, and nothing of the user who runs the tests.
+// stand-in applications of the tree (a previous default, a text editor) and a stand-in for the
+// system's folders with the common MIME types, and nothing of the user who runs the tests nor of
+// what this machine has installed (korvlink's own package included).
 //
 // What works without a display (GLib 2.74, xdg-utils 1.1.3):
 //  - `gio open` on a local file needs neither a display nor a session bus: it reads the default
@@ -32,6 +33,7 @@
 #include "../support/process.h"
 #include "../support/recorded_argv.h"
 #include "../support/system_at.h"
+#include "../support/system_share.h"
 #include "../support/temp_dir.h"
 #include "config/shell_registration.h"
 #include "platform/posix/desktop/posix_desktop_entry.h"
@@ -80,6 +82,7 @@ protected:
             fs::create_directories(root / directory);
         }
         mkdir((root / "run").c_str(), 0700);
+        MakeSystemShare(system.Path());
         UseDataHome(root / "data");
         WriteFileText(root / "config/korvlink/korvlink.INI",
                       "[Setup]\nKorvo path=\"" RECORDER_BINARY "\" emulator\n"
@@ -100,14 +103,14 @@ protected:
         setenv("HOME", (root / "home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        setenv("XDG_DATA_DIRS", ((root / "share") + ":/usr/share").c_str(), 1);
+        setenv("XDG_DATA_DIRS", DataDirs().c_str(), 1);
     }
 
     Strings Environment(const Strings& extra) const {
         Strings environment = {
-            "HOME=" + (root / "home"),         "PATH=/usr/bin:/bin",
+            "HOME=" + (root / "home"),         "PATH=" + path,
             "XDG_CONFIG_HOME=" + (root / "config"), "XDG_DATA_HOME=" + dataHome,
-            "XDG_DATA_DIRS=" + (root / "share") + ":/usr/share", "XDG_CACHE_HOME=" + (root / "cache"),
+            "XDG_DATA_DIRS=" + DataDirs(), "XDG_CACHE_HOME=" + (root / "cache"),
             "XDG_RUNTIME_DIR=" + (root / "run"), "GIO_USE_VFS=local",
             "RECORDER_OUT=" + Recorded(),
         };
@@ -204,12 +207,20 @@ protected:
         return output;
     }
 
+    std::string DataDirs() const {
+        return (packageShare.empty() ? "" : packageShare + ":") + (root / "share") + ":" + system.Path();
+    }
     std::string Recorded() const { return root / "recorded"; }
     std::string EntryPath() const { return dataHome + "/applications/" + kDesktopEntryName; }
     std::string MimeAppsPath() const { return root / "config/mimeapps.list"; }
 
     TempDir root;
+    // Apart from the tree, whose files the tests compare before and after.
+    TempDir system;
     std::string dataHome;
+    // Where korvlink's package is installed in the tree: its share folder, first of the system's.
+    std::string packageShare;
+    std::string path = "/usr/bin:/bin";
 };
 
 // Every line of a list but those of the type korvlink registers for.
@@ -315,6 +326,38 @@ TEST_F(RegistrationE2E, UnregisterGivesBackEveryPreviousDefaultAndASecondChanges
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.output, "Nothing to undo: korvlink is not registered with the desktop.\n");
     EXPECT_EQ(Tree(), once);
+}
+
+// Installed for every user (the package's hidden entry in a system folder, naming a program that
+// PATH finds to be this korvlink), Install writes no entry of the user's: the defaults name the
+// package's, every opener starts korvlink through it, and --unregister gives the list back.
+TEST_F(RegistrationE2E, InstalledForEveryUserTheDefaultsNameThePackagesEntry) {
+    const std::string executable = CopyOfKorvlink("usr/bin");
+    packageShare = root / "usr/share";
+    fs::create_directories(packageShare + "/applications");
+    fs::copy_file(KORVLINK_PACKAGED_OPENER_ENTRY, packageShare + "/applications/korvlink-open.desktop");
+    path = (root / "usr/bin:") + path;
+    const std::string testsPath = std::getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    setenv("XDG_DATA_DIRS", DataDirs().c_str(), 1);
+    const WriteResult installed =
+        SystemAt(executable).WriteShellOpenCommand(kUnknownOpenCommandKey, ShellOpenCommand(executable));
+    setenv("PATH", testsPath.c_str(), 1);
+    ASSERT_TRUE(installed.Written());
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(EntryPath())));
+    for (const std::string& line : GioDefaults()) EXPECT_EQ(line.substr(line.find(": ") + 2), kDesktopEntryName);
+    int opened = 0;
+    for (const Opener& opener : kOpeners) {
+        SCOPED_TRACE(opener.name);
+        const std::string document = Document(std::to_string(++opened) + " image", BinaryBytes());
+        EXPECT_EQ(OpenWith(opener, document), (Strings{"emulator", document, "marker=" + document}));
+    }
+
+    const ProcessResult undone = Unregister();
+    EXPECT_EQ(undone.exitCode, 0) << undone.output;
+    EXPECT_EQ(ReadFileTextOrMissing(MimeAppsPath()), kExistingList);
+    EXPECT_EQ(GioDefault(), "previous.desktop");
 }
 
 // What cannot be undone is named, and the exit status says so; the rest is undone all the same,

@@ -61,4 +61,32 @@ TEST(DesktopEntry, TheExecutableIsNamedDirectlyWheneverEveryOpenerCanStartIt) {
     }
 }
 
+// Only an Exec line of the main group that names its program plainly says which program an
+// installed entry starts; anything an opener might unquote otherwise says nothing.
+TEST(DesktopEntry, APlainlyNamedProgramIsReadFromTheMainGroupsExecLine) {
+    const struct {
+        const char* name;
+        std::string entry;
+        std::optional<std::string> program;
+    } cases[] = {
+        {"by name", "[Desktop Entry]\nType=Application\nExec=korvlink %f\n", "korvlink"},
+        {"by path, CR LF", "[Desktop Entry]\r\nExec=/usr/bin/korvlink %f\r\n", "/usr/bin/korvlink"},
+        {"no argument, no last line end", "[Desktop Entry]\nExec=korvlink", "korvlink"},
+        {"an action's Exec only", "[Desktop Entry]\nName=k\n[Desktop Action x]\nExec=korvlink\n", std::nullopt},
+        {"the main group's, after an action", "[Desktop Action x]\nExec=other\n[Desktop Entry]\nExec=korvlink %f\n",
+         "korvlink"},
+        {"a key of another name", "[Desktop Entry]\nTryExec=korvlink\nExecutable=korvlink\n", std::nullopt},
+        {"quoted", "[Desktop Entry]\nExec=\"/opt/my apps/korvlink\" %f\n", std::nullopt},
+        {"escaped", "[Desktop Entry]\nExec=/opt/a\\\\b/korvlink %f\n", std::nullopt},
+        {"a variable", "[Desktop Entry]\nExec=$HOME/korvlink %f\n", std::nullopt},
+        {"a field code first", "[Desktop Entry]\nExec=%f\n", std::nullopt},
+        {"empty", "[Desktop Entry]\nExec=\n", std::nullopt},
+        {"no group", "Exec=korvlink %f\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlainDesktopExecProgram(c.entry), c.program);
+    }
+}
+
 }  // namespace

@@ -22,7 +22,11 @@ namespace {
 
 class ShellRegistration : public ::testing::Test {
 protected:
-    void SetUp() override { UseDataHome(root / "data"); }
+    void SetUp() override {
+        UseDataHome(root / "data");
+        // Not the system's folders: a korvlink installed there would bring its entry and type.
+        setenv("XDG_DATA_DIRS", (root / "share").c_str(), 1);
+    }
     void UseDataHome(const std::string& path) {
         dataHome = path;
         setenv("HOME", (root / "home").c_str(), 1);
@@ -97,7 +101,6 @@ TEST_F(ShellRegistration, AddsTheMimeTypeForTheUserWhenTheSystemDoesNotHaveIt) {
 // up to date; any other file there is someone else's: kept as it is, and named with the reason,
 // while the rest of the registration is written all the same.
 TEST_F(ShellRegistration, AMimeTypeFileInstallDidNotWriteIsKeptAndNamed) {
-    setenv("XDG_DATA_DIRS", "/usr/share", 1);
     const std::string package = dataHome + "/mime/packages/korvlink.xml";
     std::filesystem::create_directories(dataHome + "/mime/packages");
     const std::string foreign = "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/"
@@ -121,7 +124,76 @@ TEST_F(ShellRegistration, AMimeTypeFileInstallDidNotWriteIsKeptAndNamed) {
         EXPECT_NE(Entry(), "<missing>");
         EXPECT_NE(MimeApps().find("application/x-korvo-resource-fork=korvlink-open.desktop;"), std::string::npos);
     }
-    unsetenv("XDG_DATA_DIRS");
+}
+
+// Installed for every user (the package's entry is the one openers find, and it starts this very
+// executable), the defaults name the package's entry, and the user gets no entry of their own:
+// one left from an earlier Install, which would hide the package's, goes with its link.
+// Anywhere else the user's entry is written as before.
+TEST_F(ShellRegistration, TheDefaultsNameThePackagesEntryWhereItStartsThisExecutable) {
+    namespace fs = std::filesystem;
+    const std::string prefix = root / "usr", executable = prefix + "/bin/korvlink", other = root / "other/bin";
+    for (const std::string& program : {executable, other + "/korvlink"}) {
+        fs::create_directories(fs::path(program).parent_path());
+        std::ofstream(program) << "#!/bin/sh\n";
+        chmod(program.c_str(), 0755);
+    }
+    fs::create_directories(prefix + "/share/applications");
+    fs::copy_file(KORVLINK_PACKAGED_OPENER_ENTRY, prefix + "/share/applications/korvlink-open.desktop");
+    fs::create_directories(root / "shadowing/applications");
+    std::ofstream(root / "shadowing/applications/korvlink-open.desktop")
+        << "[Desktop Entry]\nType=Application\nName=other\nExec=/opt/other/korvlink %f\n";
+    const std::string path = std::getenv("PATH");
+    const struct {
+        const char* name;
+        std::string dataDirs, path;
+        bool installed;
+    } cases[] = {
+        {"the package's entry, its program found on PATH", prefix + "/share", prefix + "/bin:" + path, true},
+        {"after a folder without the entry", root / "share:" + prefix + "/share", prefix + "/bin:" + path, true},
+        {"PATH finds another korvlink first", prefix + "/share", other + ":" + prefix + "/bin:" + path, false},
+        {"PATH does not find this one", prefix + "/share", path, false},
+        {"not in XDG_DATA_DIRS", root / "share", prefix + "/bin:" + path, false},
+        {"hidden by another entry of that name", root / "shadowing:" + prefix + "/share", prefix + "/bin:" + path,
+         false},
+        // Where the user's folder is one of them too, the user's own entry is found there first.
+        {"the user's folder first", dataHome + ":" + prefix + "/share", prefix + "/bin:" + path, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("XDG_DATA_DIRS", c.dataDirs.c_str(), 1);
+        setenv("PATH", c.path.c_str(), 1);
+        fs::create_directories(dataHome + "/applications");
+        fs::create_directories(dataHome + "/korvlink");
+        // From an earlier Install of this very korvlink, in a form that needed the link.
+        std::ofstream(EntryPath(), std::ios::trunc) << "[Desktop Entry]\nExec=" << executable << " %f\n";
+        fs::remove(Link());
+        fs::create_symlink("/opt/my apps/korvlink", Link());
+        const WriteResult result = Register(executable);
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_TRUE(result.Written()) << result.failures.at(0).target << ": " << result.failures.at(0).reason;
+        if (c.installed) {
+            EXPECT_EQ(Entry(), "<missing>");
+        } else {
+            EXPECT_NE(Entry().find("\nExec=" + executable + " %f\n"), std::string::npos) << Entry();
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Link())));
+        EXPECT_NE(MimeApps().find("[Default Applications]\n# Added by korvlink Install; korvlink --unregister takes "
+                                  "it out.\napplication/octet-stream=korvlink-open.desktop;\n"),
+                  std::string::npos) << MimeApps();
+    }
+
+    // A user's entry that cannot be removed would hide the package's: named, and the defaults
+    // are left as they were.
+    setenv("XDG_DATA_DIRS", (prefix + "/share").c_str(), 1);
+    setenv("PATH", (prefix + "/bin:" + path).c_str(), 1);
+    fs::remove(root / "config/mimeapps.list");
+    chmod((dataHome + "/applications").c_str(), 0555);
+    const WriteResult refused = Register(executable);
+    chmod((dataHome + "/applications").c_str(), 0755);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(refused.failures, (std::vector<WriteFailure>{{EntryPath(), "Permission denied"}}));
+    EXPECT_EQ(MimeApps(), "<missing>");
 }
 
 TEST_F(ShellRegistration, AnExecutableNotEveryOpenerCanStartIsNamedThroughALink) {

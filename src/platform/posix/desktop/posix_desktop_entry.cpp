@@ -91,3 +91,21 @@ std::string DesktopEntryText(std::string_view program, std::string_view path) {
            "TryExec=" + tryExec + "\n"
            "Exec=" + std::string(program) + " %f\n";
 }
+
+std::optional<std::string> PlainDesktopExecProgram(std::string_view entry) {
+    bool inMainGroup = false;
+    while (!entry.empty()) {
+        const std::size_t end = entry.find('\n');
+        std::string_view line = entry.substr(0, end);
+        entry.remove_prefix(end == std::string_view::npos ? entry.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line[0] == '[') {
+            inMainGroup = line == "[Desktop Entry]";
+        } else if (inMainGroup && line.rfind("Exec=", 0) == 0) {
+            const std::string_view program = line.substr(5, line.find(' ', 5) - 5);
+            if (program.empty() || program.find_first_of("\"'`\\$%") != std::string_view::npos) return std::nullopt;
+            return std::string(program);
+        }
+    }
+    return std::nullopt;
+}

@@ -45,3 +45,9 @@ DesktopProgram ChooseDesktopProgram(std::string_view executable, std::string_vie
 // `path` is the same program as a plain path, for TryExec: openers that honour it skip the
 // entry once nothing can be started there (korvlink removed, the link left dangling).
 std::string DesktopEntryText(std::string_view program, std::string_view path);
+
+// The program an entry's Exec line names, when the line names it plainly, as the package's own
+// entry does (`Exec=korvlink %f`): the first blank-separated word of the [Desktop Entry] group's
+// Exec value. Nothing when the entry has no such line, or when that word holds a quote, a
+// backslash, `$` or `%`, whose unquoting rules an opener might apply differently.
+std::optional<std::string> PlainDesktopExecProgram(std::string_view entry);

@@ -13,13 +13,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "platform/install_layout.h"
 #include "platform/posix/desktop/posix_desktop_entry.h"
 #include "platform/posix/desktop/posix_mime_package.h"
+#include "platform/posix/rules/posix_program_search.h"
 #include "platform/posix/services/posix_monotonic_clock.h"
 #include "platform/posix/services/posix_profile_file.h"
+#include "platform/posix/services/posix_safe_files.h"
 
 extern char** environ;
 
@@ -142,6 +145,28 @@ bool MimeTypeInstalledForSystem(const std::string& executable) {
     if (stat(InstalledShareFolder(executable).c_str(), &share) != 0) return false;
     for (const std::string& folder : XdgDataDirs(std::getenv("XDG_DATA_DIRS"))) {
         if (SameFolder(share, folder)) return true;
+    }
+    return false;
+}
+
+bool DesktopEntryInstalledForSystem(const std::string& executable) {
+    for (const std::string& folder : XdgDataDirs(std::getenv("XDG_DATA_DIRS"))) {
+        const std::string path = folder + "/applications/" + kDesktopEntryName;
+        const FileRead entry = ReadRegularFile(path);
+        if (entry.outcome == FileRead::Outcome::kMissing) continue;
+        // The user's own folder among them: the entry there is the user's, which Install writes
+        // and removes, not one the system keeps.
+        if (entry.outcome == FileRead::Outcome::kRefused || SameExistingFile(path, DesktopEntryPath())) return false;
+        const std::optional<std::string> program = PlainDesktopExecProgram(entry.bytes);
+        if (!program) return false;
+        // The program an opener would start, found as it finds one: the first executable file.
+        for (const std::string& candidate : ProgramCandidates(*program, std::getenv("PATH"))) {
+            struct stat file {};
+            if (stat(candidate.c_str(), &file) == 0 && S_ISREG(file.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+                return SameExistingFile(candidate, executable);
+            }
+        }
+        return false;
     }
     return false;
 }

@@ -35,6 +35,14 @@ std::string InstalledMimePackagePath(const std::string& executable);
 // share folder is one of $XDG_DATA_DIRS, whose database the system keeps up to date (a package's
 // trigger). Not so for a build tree or a copy under ~/.local.
 bool MimeTypeInstalledForSystem(const std::string& executable);
+// Whether the installation of `executable` lies where every user's openers find its own
+// opener entry: the first file of the entry's name in the applications folders of
+// $XDG_DATA_DIRS (the one openers take) names, in its Exec line, a program that PATH finds to be
+// `executable` itself. That entry, the package's, is hidden and claims no type; the defaults
+// Install sets can name it, and go with it when the package is removed. Not so for a build tree
+// or a copy under ~/.local, nor where the first such file is the user's own entry (the user's
+// data folder among $XDG_DATA_DIRS).
+bool DesktopEntryInstalledForSystem(const std::string& executable);
 // Whether both paths name one existing file.
 bool SameExistingFile(const std::string& a, const std::string& b);
 

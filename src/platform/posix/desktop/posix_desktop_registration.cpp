@@ -49,11 +49,9 @@ FileEdit RegisteredMimeAppsList(std::string_view old) {
     return FileEdit{list, std::string()};
 }
 
-// The desktop entry, the type, the defaults in mimeapps.list and in the desktops' own lists, the
-// cache. Every step that fails leaves its file as it was; the defaults are set only when the
-// entry they name was written. The type is a step of its own: without it, resource forks that
-// look binary still arrive.
-WriteResult RegisterWithDesktop(const std::string& executable) {
+// The user's own entry, naming korvlink (or the link to it) as every opener can start it.
+// Whether there is now an entry for the defaults to name; `result` says what failed.
+bool WriteUserEntry(const std::string& executable, WriteResult& result) {
     const std::string link = DesktopLinkPath();
     std::string program = executable;
     switch (ChooseDesktopProgram(executable, link)) {
@@ -62,20 +60,45 @@ WriteResult RegisterWithDesktop(const std::string& executable) {
             RemoveSymbolicLink(link);
             break;
         case DesktopProgram::kLink:
-            if (WriteResult placed = PlaceSymbolicLink(link, executable); !placed.Written()) return placed;
+            if (WriteResult placed = PlaceSymbolicLink(link, executable); !placed.Written()) {
+                result.Add(placed);
+                return false;
+            }
             program = link;
             break;
         case DesktopProgram::kNeither:
             std::fprintf(stderr, "%s: not registered with the desktop, which cannot start a program at %s\n",
                          kProgramName, executable.c_str());
-            return WriteResult();
+            return false;
     }
     const std::string entry = *DesktopExecProgram(program);
-
-    WriteResult written =
+    const WriteResult written =
         UpdateFileAtomically(DesktopEntryPath(), [&](std::string_view) { return DesktopEntryText(entry, program); });
-    if (!written.Written()) return written;
-    WriteResult result = AddMimeType(executable);
+    result.Add(written);
+    return written.Written();
+}
+
+// The package's entry, which the defaults name instead of one of the user's: removing the
+// package removes it, and every opener then passes over the defaults by itself, where a user's
+// entry would be left naming a program that is gone. A user's entry of the same name (from an
+// earlier Install) would hide it, and goes, with the link it may have needed.
+bool UseInstalledEntry(WriteResult& result) {
+    RemoveSymbolicLink(DesktopLinkPath());
+    const WriteResult removed = RemoveFile(DesktopEntryPath());
+    result.Add(removed);
+    return removed.Written();
+}
+
+// The desktop entry, the type, the defaults in mimeapps.list and in the desktops' own lists, the
+// cache. Every step that fails leaves its file as it was; the defaults are set only when the
+// entry they name is the one openers find. The type is a step of its own: without it, resource
+// forks that look binary still arrive.
+WriteResult RegisterWithDesktop(const std::string& executable) {
+    WriteResult result;
+    const bool entry =
+        DesktopEntryInstalledForSystem(executable) ? UseInstalledEntry(result) : WriteUserEntry(executable, result);
+    if (!entry) return result;
+    result.Add(AddMimeType(executable));
     result.Add(EditFileAtomically(MimeAppsListPath(), RegisteredMimeAppsList));
     for (const std::string& path : DesktopMimeAppsListPaths()) {
         result.Add(UpdateFileAtomically(path, [](std::string_view old) {
