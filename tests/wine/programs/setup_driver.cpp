@@ -959,9 +959,14 @@ private:
         }
 
         // Near the corner of the screen, the About box is moved inside the work area.
-        SetWindowPos(dialog, nullptr, work.right - 60, work.bottom - 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        m_checks.True("the setup dialog moves near the corner",
-                      WaitFor([&] { return WindowRect(dialog).left == work.right - 60; }));
+        // Wine: on a busy machine a move asked of another process's window was seen not to take
+        // (the dialog stayed where it was for the whole wait), so it is asked again until it has.
+        m_checks.True("the setup dialog moves near the corner", WaitFor([&] {
+                          if (WindowRect(dialog).left == work.right - 60) return true;
+                          SetWindowPos(dialog, nullptr, work.right - 60, work.bottom - 40, 0, 0,
+                                       SWP_NOSIZE | SWP_NOZORDER);
+                          return WindowRect(dialog).left == work.right - 60;
+                      }));
         PostMessageA(dialog, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
         const HWND again = run.WaitForWindow(kDialogClass, kAboutCaption);
         if (m_checks.True("the About box opens again", again != nullptr)) {
