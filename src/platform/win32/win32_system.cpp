@@ -11,6 +11,7 @@
 #include "platform/launched_command_line.h"
 #include "platform/win32/win32_extended_path.h"
 #include "platform/win32/win32_settings_files.h"
+#include "platform/common/utf16_text.h"
 #include "platform/common/utf8.h"
 #include "platform/win32/win32_volume_root.h"
 #include "platform/win32/win32_api.h"
@@ -232,12 +233,24 @@ std::string CutToProfileLimit(std::string value) {
     return value;
 }
 
+// The text of a settings file, as the INI rules read it. A file that begins with a UTF-16
+// byte-order mark (Notepad's "Unicode") is UTF-16 to Windows' profile functions too: its text is
+// read as UTF-8, as much of it as converts.
+std::string SettingsText(std::string bytes) {
+    const std::optional<Utf16Order> order = Utf16OrderOf(bytes);
+    return order ? Utf8FromUtf16File(bytes, *order).utf8 : bytes;
+}
+
+// What an edit makes of a file's bytes; nothing, with the reason in `refusal`, when it must
+// leave the file as it is.
+using FileEdit = std::function<std::optional<std::string>(std::string_view bytes, std::string& refusal)>;
+
 // Replaces the file at `path` with edit(its bytes) ("" when it is missing), creating its folder.
 // Setup processes that save at the same time take turns (a mutex of the session), so none loses
 // another's write; the new bytes go to a temporary file beside it, flushed, then moved over it,
 // so a crash leaves the old file or the new one. A file that is read-only, or is a folder, is
-// left alone. An unchanged result writes nothing.
-WriteResult UpdateSettingsFile(const std::wstring& path, const std::function<std::string(std::string_view)>& edit) {
+// left alone, and so is one the edit refuses. An unchanged result writes nothing.
+WriteResult UpdateSettingsFile(const std::wstring& path, const FileEdit& edit) {
     const std::string target = Narrow(path);
     const auto failed = [&](DWORD error) { return WriteFailedWith(target, error); };
     const std::size_t slash = path.rfind(L'\\');
@@ -258,7 +271,10 @@ WriteResult UpdateSettingsFile(const std::wstring& path, const std::function<std
     DWORD readError = ERROR_SUCCESS;
     const std::optional<std::string> old = ReadFileBytes(path, &readError);
     if (!old && readError != ERROR_FILE_NOT_FOUND) return failed(readError);
-    const std::string updated = edit(old.value_or(std::string()));
+    std::string refusal;
+    const std::optional<std::string> edited = edit(old.value_or(std::string()), refusal);
+    if (!edited) return WriteFailed(target, refusal);
+    const std::string& updated = *edited;
     if (old && updated == *old) return WriteResult();
     // A file made read-only is left alone. (Windows would refuse to move another file over it;
     // Wine would not.)
@@ -298,6 +314,27 @@ std::string WithCrLf(const std::string& text) {
         converted += c;
     }
     return converted;
+}
+
+// `text` after `edit`, in the encoding of the file it came from: a UTF-16 file is edited as UTF-8
+// and written back in its own byte order, its mark first. Every character converts on its own,
+// so each line the edit leaves comes back byte for byte, its line break included. A file that
+// does not convert exactly (an unpaired surrogate, an odd number of bytes) is refused: written
+// back, the characters that could not be read would be lost.
+std::optional<std::string> EditedInItsEncoding(std::string_view bytes,
+                                               const std::function<std::string(std::string_view)>& edit,
+                                               std::string& refusal) {
+    const std::optional<Utf16Order> order = Utf16OrderOf(bytes);
+    if (!order) return edit(bytes);
+    const Utf16Text text = Utf8FromUtf16File(bytes, *order);
+    if (!text.exact) {
+        refusal = "The file is UTF-16 text with a part that is not a character (an unpaired surrogate or an odd "
+                  "number of bytes), which saving would lose; it is left as it is.";
+        return std::nullopt;
+    }
+    std::optional<std::string> edited = Utf16FileFromUtf8(edit(text.utf8), *order);
+    if (!edited) refusal = "The value is not UTF-8 text, which the UTF-16 file cannot hold.";
+    return edited;
 }
 
 // --- Registry -------------------------------------------------------------------------------
@@ -420,7 +457,7 @@ const std::vector<Win32System::SettingsFile>& Win32System::SettingsFiles(const s
             DWORD error = ERROR_SUCCESS;
             if (std::optional<std::string> bytes = ReadFileBytes(path, &error)) {
                 file.read.outcome = ProfileRead::Outcome::kRead;
-                file.bytes = std::move(*bytes);
+                file.bytes = SettingsText(std::move(*bytes));
             } else if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
                 file.read.outcome = ProfileRead::Outcome::kRefused;
                 file.read.reason = SystemMessage(error);
@@ -457,12 +494,14 @@ WriteResult Win32System::WriteProfileText(const std::string& fileName, const std
     const std::wstring path = SettingsFileReadOrder(folders, Wide(fileName)).front();
     if (!IsWritableIniName(section, key)) return WriteFailedWith(Narrow(path), ERROR_INVALID_PARAMETER);
     m_settings.reset();
-    return UpdateSettingsFile(path, [&](std::string_view old) {
+    const auto edit = [&](std::string_view old) {
         std::string edited = WithIniValue(old, section, key, value);
         // A file of no line yet gets Windows' own line break, CR LF; any other keeps its own.
         if (old.find_first_of("\r\n") == std::string_view::npos) edited = WithCrLf(edited);
         return edited;
-    });
+    };
+    return UpdateSettingsFile(
+        path, [&](std::string_view old, std::string& refusal) { return EditedInItsEncoding(old, edit, refusal); });
 }
 
 bool Win32System::PathIsPresent(const std::string& path) {

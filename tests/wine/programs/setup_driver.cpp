@@ -351,6 +351,7 @@ public:
         OpensWithTheDefaultsAndOkSavesThem();
         OkSavesWhatTheFileDialogAndTheUserPutInTheFields();
         CancelSavesNothing();
+        OkKeepsAUtf16FileInItsOwnOrder();
         InstallThenOkRegistersAfterSaving();
         InstallThenCloseWritesNothing();
         ViewerFieldShowsTheFirstListEntryThatBeginsWithTheStoredCommand();
@@ -629,6 +630,36 @@ private:
         Press(dialog, IDOK);
         m_checks.True("KORVLINK.EXE ended with 0", run.EndedWell());
         m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"), ProfileText(emulator, "Note"));
+    }
+
+    // A KORVLINK.INI that Notepad saved as "Unicode", in either byte order: setup shows what it
+    // holds, and OK after a new viewer leaves it UTF-16 in its own order, mark first, every other
+    // line byte for byte, and the new viewer where Windows' own profile functions read it.
+    void OkKeepsAUtf16FileInItsOwnOrder() {
+        // Отчёт, and a comment and a section of the user's in Cyrillic.
+        const std::string emulator = "C:\\\u041e\u0442\u0447\u0451\u0442\\korvo.exe -keyboard Suomi";
+        const std::string viewer = "C:\\\u041e\u0442\u0447\u0451\u0442\\viewer.exe";
+        const std::string comment = "; \u0421\u043e\u0445\u0440\u0430\u043d\u0435\u043d\u043e\r\n\r\n";
+        const std::string other = "\r\n[\u0414\u0440\u0443\u0433\u043e\u0439]\r\nk=\u0436\r\n";
+        for (const bool bigEndian : {false, true}) {
+            const std::string before = comment + ProfileText(emulator, "Notepad.exe") + other;
+            Begin(std::string("a UTF-16 KORVLINK.INI, ") + (bigEndian ? "big" : "little") + "-endian: OK keeps it so",
+                  Utf16File(before, bigEndian));
+            SetupRun run(m_exe);
+            const HWND dialog = SetupDialog(run);
+            if (dialog == nullptr) return;
+            m_checks.Equal("emulator field", ControlTextUtf8(GetDlgItem(dialog, IDC_EMULATOR_PATH)), emulator);
+            m_checks.Equal("viewer field", ItemText(dialog, IDC_VIEWER_PATH), std::string("Notepad.exe"));
+            SendMessageW(GetDlgItem(dialog, IDC_VIEWER_PATH), WM_SETTEXT, 0,
+                         reinterpret_cast<LPARAM>(Utf16(viewer).c_str()));
+            Press(dialog, IDOK);
+            m_checks.True("KORVLINK.EXE ended with 0 (" + run.State() + ")", run.EndedWell());
+            const std::string after = comment + ProfileText(emulator, viewer) + other;
+            m_checks.Equal("KORVLINK.INI", Shown(ReadWholeFile(m_profile).value_or("(none)")),
+                           Shown(Utf16File(after, bigEndian)));
+            m_checks.Equal("Windows reads the new viewer",
+                           WindowsProfileValue(m_profile, "Setup", "Viewer path", "DEF"), viewer);
+        }
     }
 
     void CancelSavesNothing() {

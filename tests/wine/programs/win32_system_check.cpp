@@ -93,6 +93,69 @@ void CheckProfileSources(Checks& checks) {
     PutFile(windows, std::nullopt);
 }
 
+// A settings file saved as UTF-16 (Notepad's "Unicode"), in either byte order, reads as
+// Windows' own profile functions read it, and a write keeps it UTF-16 in its own order, mark
+// first, every other line byte for byte.
+void CheckUtf16Profile(Checks& checks) {
+    constexpr const char kName[] = "KORVUTF16.INI";
+    const std::string file = UserFile(kName);
+    // Сохранено, Другой, ключ=значение, Отчёт, 報告書, and a character beyond U+FFFF.
+    const std::string other = "[\u0414\u0440\u0443\u0433\u043e\u0439]\r\n\u043a\u043b\u044e\u0447="
+                              "\u0437\u043d\u0430\u0447\u0435\u043d\u0438\u0435\r\n";
+    const std::string text = "; \u0421\u043e\u0445\u0440\u0430\u043d\u0435\u043d\u043e\r\n\r\n[Setup]\r\n"
+                             "Korvo path=C:\\\u041e\u0442\u0447\u0451\u0442\\rec.exe -k\r\n"
+                             "Viewer path=  \"\u5831\u544a\u66f8 viewer\"  \r\n"
+                             "Emoji=\U0001F4C4\r\nEmpty=\r\n" + other;
+    struct Lookup {
+        std::string section, key;
+    };
+    const Lookup lookups[] = {
+        {"Setup", "Korvo path"}, {"setup", "KORVO PATH"}, {"Setup", "Viewer path"}, {"Setup", "Emoji"},
+        {"Setup", "Empty"}, {"Setup", "nosuch"}, {"\u0414\u0440\u0443\u0433\u043e\u0439", "\u043a\u043b\u044e\u0447"},
+    };
+    const std::string viewer = "C:\\\u041e\u0442\u0447\u0451\u0442\\viewer.exe";
+    for (const bool bigEndian : {false, true}) {
+        checks.Context(std::string("UTF-16 profile, ") + (bigEndian ? "big" : "little") + "-endian");
+        PutFile(file, Utf16File(text, bigEndian));
+        Win32System system;
+        for (const Lookup& lookup : lookups) {
+            checks.Equal("read " + lookup.section + "/" + lookup.key + " as Windows reads it",
+                         system.ReadProfileText(kName, lookup.section, lookup.key, "DEF"),
+                         WindowsProfileValue(file, lookup.section, lookup.key, "DEF"));
+        }
+        checks.True("a write", system.WriteProfileText(kName, "Setup", "Viewer path", viewer).Written());
+        std::string changed = text;
+        const std::string oldViewer = "  \"\u5831\u544a\u66f8 viewer\"  ";
+        changed.replace(changed.find(oldViewer), oldViewer.size(), viewer);
+        checks.Equal("only the value changed, in UTF-16 of the same order", ReadWholeFile(file).value_or("(none)"),
+                     Utf16File(changed, bigEndian));
+        checks.Equal("Windows reads the value written", WindowsProfileValue(file, "Setup", "Viewer path", "DEF"),
+                     viewer);
+        checks.True("a new section", system.WriteProfileText(kName, "New", "k", "\u0436").Written());
+        checks.Equal("is added with CR LF", ReadWholeFile(file).value_or("(none)"),
+                     Utf16File(changed + "[New]\r\nk=\u0436\r\n", bigEndian));
+        checks.Equal("and Windows reads it", WindowsProfileValue(file, "New", "k", "DEF"), std::string("\u0436"));
+    }
+
+    // A file that is not whole UTF-16 is read as far as it converts, and never written over.
+    checks.Context("UTF-16 profile, broken");
+    const std::string good = Utf16File("[Setup]\r\nKorvo path=emu\r\n", false);
+    const std::string broken[] = {good + "x", good + "\x3D\xD8" + Utf16File("=1\r\n", false).substr(2)};
+    for (const std::string& bytes : broken) {
+        PutFile(file, bytes);
+        Win32System system;
+        checks.Equal("the whole lines read", system.ReadProfileText(kName, "Setup", "Korvo path", "DEF"),
+                     std::string("emu"));
+        const WriteResult result = system.WriteProfileText(kName, "Setup", "Viewer path", "v");
+        const std::string reason = result.failures.empty() ? "" : result.failures[0].reason;
+        checks.True("a write fails, naming the file: " + Shown(reason),
+                    result.failures.size() == 1 && result.failures[0].target == file &&
+                        reason.find("UTF-16") != std::string::npos);
+        checks.True("and leaves it as it was", ReadWholeFile(file) == bytes);
+    }
+    PutFile(file, std::nullopt);
+}
+
 // "target: reason" of each failure, one per line.
 std::string Failures(const WriteResult& result) {
     std::string shown;
@@ -285,6 +348,7 @@ int main(int argc, char** argv) {
                 module.size() > name.size() && module.compare(module.size() - name.size(), name.size(), name) == 0);
     CheckProfile(system, checks);
     CheckProfileSources(checks);
+    CheckUtf16Profile(checks);
     CheckFailedWrites(system, checks);
     CheckPresence(system, checks);
     CheckStart(system, checks, argv[1]);

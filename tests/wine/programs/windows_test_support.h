@@ -33,6 +33,26 @@ inline std::wstring Utf16(const std::string& utf8) {
     return text;
 }
 
+// `utf8` as Notepad saves "Unicode" text: UTF-16 in either byte order, its byte-order mark first.
+inline std::string Utf16File(const std::string& utf8, bool bigEndian) {
+    std::string file;
+    for (const wchar_t unit : std::wstring(1, L'\xFEFF') + Utf16(utf8)) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        file += bigEndian ? high : low;
+        file += bigEndian ? low : high;
+    }
+    return file;
+}
+
+// What Windows' own profile function reads from the file at `path` (a full path), in UTF-8.
+inline std::string WindowsProfileValue(const std::string& path, const std::string& section, const std::string& key,
+                                       const std::string& defaultValue) {
+    std::wstring value(4096, L'\0');
+    value.resize(GetPrivateProfileStringW(Utf16(section).c_str(), Utf16(key).c_str(), Utf16(defaultValue).c_str(),
+                                          value.data(), static_cast<DWORD>(value.size()), Utf16(path).c_str()));
+    return Utf8(value);
+}
+
 // The program's ANSI code page and UTF-16.
 inline std::wstring AnsiToWide(const std::string& ansi) {
     std::wstring text(ansi.size(), L'\0');

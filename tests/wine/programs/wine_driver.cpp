@@ -170,6 +170,9 @@ private:
         // The program an earlier version's settings name in the ANSI code page.
         MakeFolders(kAccentedFolder);
         made = CopyFileW(Utf16(m_recorder).c_str(), Utf16(AccentedProgram()).c_str(), FALSE) && made;
+        // The program a UTF-16 settings file names, outside the ANSI code page.
+        MakeFolders(CyrillicProgram().substr(0, CyrillicProgram().rfind('\\')));
+        made = CopyFileW(Utf16(m_recorder).c_str(), Utf16(CyrillicProgram()).c_str(), FALSE) && made;
         return made;
     }
 
@@ -181,6 +184,7 @@ private:
         return folder + "\\" + std::string(length - folder.size() - 1, 'e');
     }
     static std::string AccentedProgram() { return std::string(kAccentedFolder) + "\\rec.exe"; }
+    static std::string CyrillicProgram() { return "C:\\" kCyrillic "\\\u0440\u0435\u043a.exe"; }
     // `utf8` in this program's ANSI code page.
     static std::string InAnsiCodePage(const std::string& utf8) {
         const std::wstring wide = Utf16(utf8);
@@ -308,6 +312,23 @@ private:
         ansi.started = AccentedProgram() + " emulator \"" + report + "\"";
         ansi.marker = report;
         cases.push_back(ansi);
+
+        // Notepad's "Unicode": UTF-16 in either byte order, naming programs outside the ANSI code
+        // page. Read as Windows' own profile functions read it, and left as it was.
+        for (const bool bigEndian : {false, true}) {
+            const std::string order = bigEndian ? "big" : "little";
+            Case unicode = NewCase("the user's file in UTF-16, " + order + "-endian", Opening("Report"), std::nullopt);
+            unicode.profile = Utf16File(ProfileText(CyrillicProgram() + " emulator", Viewer()), bigEndian);
+            unicode.windowsProfile = old;
+            unicode.started = CyrillicProgram() + " emulator \"" + report + "\"";
+            unicode.marker = report;
+            cases.push_back(unicode);
+        }
+        Case unicodeViewer = NewCase("a viewer named in a UTF-16 file", Opening("Letter.txt"), std::nullopt);
+        unicodeViewer.profile = Utf16File(ProfileText(Emulator(), "\"" + CyrillicProgram() + "\" viewer"), true);
+        unicodeViewer.started = "\"" + CyrillicProgram() + "\" viewer \"" + kLowerDocs + "letter.txt\"";
+        unicodeViewer.marker = std::string(kLowerDocs) + "letter.txt";
+        cases.push_back(unicodeViewer);
         return cases;
     }
 
