@@ -34,6 +34,18 @@ LaunchDecision DecideLaunch(const DocumentPaths& paths, bool dataPresent, bool c
     return Report(LaunchRule::kNeither, kCannotFindFile + paths.document);
 }
 
+LaunchDecision NamingUnreadSettings(LaunchDecision decision, const ProfileValue& chosenCommand,
+                                    const std::vector<ProfileRead>& settingsReads) {
+    const bool notDefined = decision.action == LaunchDecision::Action::kReport &&
+                            (decision.rule == LaunchRule::kBothPresent || decision.rule == LaunchRule::kDataOnly ||
+                             decision.rule == LaunchRule::kCompanionOnly);
+    if (!notDefined || chosenCommand.source == ProfileValue::Source::kUserFile) return decision;
+    for (const ProfileRead& read : settingsReads) {
+        if (read.outcome == ProfileRead::Outcome::kRefused) decision.message += "\n" + read.path + ": " + read.reason;
+    }
+    return decision;
+}
+
 LaunchDecision HandedBack(const std::string& document, const std::string& command) {
     std::string program;
     bool quoted = false;

@@ -3,9 +3,11 @@
 // Choosing what to start for a document, and the messages the user sees when nothing starts.
 
 #include <string>
+#include <vector>
 
 #include "launcher/document_names.h"
 #include "platform/launched_command_line.h"
+#include "platform/profile_read.h"
 
 inline constexpr char kCannotFindFile[] = "Cannot find file ";
 inline constexpr char kEmulatorNotDefined[] = "Korvo path is not defined!";
@@ -36,6 +38,13 @@ struct LaunchDecision {
 // characters at all; blanks count as set) is reported as not defined.
 LaunchDecision DecideLaunch(const DocumentPaths& paths, bool dataPresent, bool companionPresent,
                             const std::string& emulatorCommand, const std::string& viewerCommand);
+
+// A command reported as not defined when a settings file that could hold it was not read: the
+// message keeps its first line, and names each such file and the reason on a line of its own
+// ("<path>: <reason>"), so that the user mends the file rather than setting the command again.
+// A command the user's own file holds, empty, was left empty by the user: the message stays.
+LaunchDecision NamingUnreadSettings(LaunchDecision decision, const ProfileValue& chosenCommand,
+                                    const std::vector<ProfileRead>& settingsReads);
 
 // Refusing the start of `command` on `document`, which the program korvlink started for it
 // handed back: the message names that program, the command's first word (up to a blank or tab

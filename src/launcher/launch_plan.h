@@ -4,6 +4,7 @@
 // anything: RunLauncher acts on it, and a dry run reports it.
 
 #include <string>
+#include <vector>
 
 #include "launcher/document_names.h"
 #include "launcher/launch_decision.h"
@@ -19,6 +20,7 @@ struct LaunchPlan {
 };
 
 // The tail becomes the document (lower-cased where file names ignore case), both paths are
-// probed and the command chosen, as DecideLaunch says; a start is then put to the loop guard.
-LaunchPlan PlanLaunch(System& system, const std::string& tail, const std::string& emulatorCommand,
-                      const std::string& viewerCommand);
+// probed and the command chosen, as DecideLaunch says, a command not defined naming the settings
+// files that could not be read (NamingUnreadSettings); a start is then put to the loop guard.
+LaunchPlan PlanLaunch(System& system, const std::string& tail, const ProfileValue& emulatorCommand,
+                      const ProfileValue& viewerCommand, const std::vector<ProfileRead>& settingsReads);

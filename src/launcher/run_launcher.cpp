@@ -10,9 +10,9 @@ int CLauncherApp::RunLauncher() {
     if (m_lpCmdLine.empty()) return 0;
 
     // Both commands are read on every run, whether the run needs them or not.
-    const std::string emulatorCommand = GetProfileString(kSetupSection, kEmulatorKey);
-    const std::string viewerCommand = GetProfileString(kSetupSection, kViewerKey);
-    const LaunchPlan plan = PlanLaunch(GetSystem(), m_lpCmdLine, emulatorCommand, viewerCommand);
+    const ProfileValue emulatorCommand = GetProfileValue(kSetupSection, kEmulatorKey);
+    const ProfileValue viewerCommand = GetProfileValue(kSetupSection, kViewerKey);
+    const LaunchPlan plan = PlanLaunch(GetSystem(), m_lpCmdLine, emulatorCommand, viewerCommand, GetProfileReads());
     if (GetSystem().IsDryRun()) {
         // Told, not done: the same start-up, reads and plan as a real run, so the two cannot differ.
         const LaunchReport report = ReportLaunch(plan, GetSystem());

@@ -180,22 +180,27 @@ TEST_F(LauncherE2E, ADocumentHandedBackStartsNothing) {
 // A settings file korvlink cannot read (not a regular file, or far too large) counts as missing:
 // the launcher says the command it needs is not defined. It neither waits on a FIFO nor reads
 // without end; a file of 200 MB once took 14 s and 2.5 GB to open one document.
-TEST_F(LauncherE2E, SettingsThatCannotBeReadCountAsMissing) {
+// Settings that cannot be read give every key its default, as missing ones do, but are named
+// with the reason: on standard error, and under the message that a command is not defined (its
+// lines joined by " / " on standard error).
+TEST_F(LauncherE2E, SettingsThatCannotBeReadAreNamedNotTakenAsMissing) {
     Touch("one");
     const std::string settings = home / "config/korvlink/korvlink.INI";
     const struct {
         const char* name;
         std::function<void()> make;
+        std::string reason;
     } cases[] = {
-        {"a FIFO", [&] { mkfifo(settings.c_str(), 0644); }},
-        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", settings); }},
+        {"a FIFO", [&] { mkfifo(settings.c_str(), 0644); }, "Not a regular file"},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", settings); }, "Not a regular file"},
         {"a file of 200 MB",
          [&] {
              std::ofstream file(settings, std::ios::binary);
              file << "[Setup]\nViewer path=" << Recorder("viewer") << "\n";
              const std::string lines(1 << 20, '\n');
              for (int megabyte = 0; megabyte < 200; ++megabyte) file << lines;
-         }},
+         },
+         "File too large"},
     };
     // A read without end would fail the test under this limit, not exhaust the machine; the
     // sanitizers reserve more address space than that and go without.
@@ -207,7 +212,9 @@ TEST_F(LauncherE2E, SettingsThatCannotBeReadCountAsMissing) {
         c.make();
         const ProcessResult run = Korvlink({Docs("one")}, "", {}, limited);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.errors, "korvlink: Viewer path is not defined!\n");
+        const std::string because = settings + ": " + c.reason;
+        EXPECT_EQ(run.errors, "korvlink: ignored the settings in " + because +
+                                  "\nkorvlink: Viewer path is not defined! / " + because + "\n");
     }
     std::filesystem::remove(settings);
     EXPECT_TRUE(NothingStarted());

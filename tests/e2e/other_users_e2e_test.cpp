@@ -15,10 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +195,60 @@ TEST_F(OtherUsers, HerPrivateFileCannotBeReadWhileItIsSaved) {
     struct stat status {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+// Her settings decide what korvlink starts, so they are hers alone: root run with her HOME (a
+// kept HOME, sudo -E) and another user whose XDG_CONFIG_HOME points into her folder start
+// nothing of hers, and hear why; a file she may not read herself is named, not taken as missing.
+TEST_F(OtherUsers, HerSettingsStartNothingForAnotherUser) {
+    const std::string settings = home + "/.config/korvlink/korvlink.INI";
+    const std::string marks = root / "marks";
+    fs::create_directories(marks);
+    fs::permissions(marks, fs::perms::all);
+    const std::string document = root / "report";
+    WriteFile(document, "x");
+    WriteFile(root / "%report", "x");
+    // Her command touches the document too.
+    her.Own(document);
+    const std::string inHerFolder = settings + ": " + kRefusedOtherFolder;
+    const auto notDefined = [&](const std::string& because) {
+        return "korvlink: ignored the settings in " + because + "\nkorvlink: Korvo path is not defined! / " + because +
+               "\n";
+    };
+    struct Case {
+        const char* name;
+        std::function<Command(Command)> as;
+        mode_t mode;
+        std::string output;  // empty: her command runs
+    };
+    const Case cases[] = {
+        {"root with her HOME", [](Command command) { return command; }, 0644, notDefined(inHerFolder)},
+        {"the other user with XDG_CONFIG_HOME in her folder",
+         [&](Command command) {
+             command.environment.insert(command.environment.begin(), "XDG_CONFIG_HOME=" + home + "/.config");
+             return AsUser(other, command);
+         },
+         0644, notDefined(inHerFolder)},
+        {"she may not read it herself", [&](Command command) { return AsUser(her, command); }, 0,
+         notDefined(settings + ": Permission denied")},
+        {"she runs it", [&](Command command) { return AsUser(her, command); }, 0644, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string started = marks + "/" + c.name;
+        WriteFile(settings, "[Setup]\nKorvo path=touch \"" + started + "\"\n");
+        her.Own(settings);
+        chmod(settings.c_str(), c.mode);
+        const ProcessResult run = RunProcess(c.as(Korvlink({document})));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, c.output);
+        // korvlink does not wait for what it starts.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(c.output.empty() ? 10 : 1);
+        while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(fs::exists(started), c.output.empty());
+    }
 }
 
 using DesktopTools = HomeTree;

@@ -25,6 +25,8 @@
 #include "../support/write_blockers.h"
 #include "support/gtk_test_driver.h"
 #include "app/launcher_app.h"
+#include "app/unread_settings.h"
+#include "platform/posix/services/posix_safe_files.h"
 #include "platform/posix/services/posix_lazy_ui.h"
 #include "ui/resource_ids.h"
 
@@ -55,6 +57,12 @@ public:
     int InstallAndOk(bool expectMessage, std::string& message) {
         std::atomic<bool> ended{false};
         std::thread user([&] {
+            // Settings that could not be read are told of before the dialog shows.
+            if (expectOpeningMessage && driver.WaitForWindow(kMessage)) {
+                openingMessage = driver.MessageBox(kMessage).text;
+                driver.PressKey(kMessage, "Return");
+                driver.WaitForNoWindow(kMessage);
+            }
             if (driver.WaitForWindow(kSetup)) {
                 driver.Click(kSetup, IDC_INSTALL);
                 if (driver.WaitForWindow(kMessage)) driver.PressKey(kMessage, "Return");
@@ -81,6 +89,8 @@ public:
         return exitCode;
     }
 
+    bool expectOpeningMessage = false;
+    std::string openingMessage;
     TempDir root;
     Files files{root / "config/korvlink/korvlink.INI", root / "config/korvlink/registry.reg",
                 root / "data/applications/korvlink-open.desktop", root / "config/mimeapps.list"};
@@ -108,6 +118,8 @@ struct Case {
 void CheckCase(FailedSave& test, const Case& c) {
     SCOPED_TRACE(c.name);
     const Files& files = test.files;
+    // Each row edits the old command: OK writes only what changed.
+    WriteFileText(files.settings, kOldSettings);
     const std::shared_ptr<void> blocked = c.block(files);
     ASSERT_TRUE(blocked) << "could not make the write fail";
     const std::string before = ReadFileText(files.settings);
@@ -210,11 +222,13 @@ TEST_F(FailedSaveAsRoot, AFullDisk) {
 }
 
 // What another user planted, or a device: refused, reported, and left as it was. Root's own
-// files are safe from a link that "nobody" planted in a home root runs korvlink with.
+// files are safe from a link that "nobody" planted in a home root runs korvlink with: not read
+// (setup says so as it opens), and the edit OK would write over it is not written.
 TEST_F(FailedSaveAsRoot, APlantedLinkAndADevice) {
     const std::string rootsFile = root / "passwd";
     const std::string device = root / "null2";
     const uid_t other = OtherUser();
+    expectOpeningMessage = true;
     CheckCase(*this, {"nobody's link to a file of root's, and a link to a device",
                       [&](const Files& files) -> std::shared_ptr<void> {
                           std::ofstream(rootsFile) << "root:x:0:0:root:/root:/bin/sh\n";
@@ -225,8 +239,9 @@ TEST_F(FailedSaveAsRoot, APlantedLinkAndADevice) {
                           std::filesystem::create_symlink(device, files.mimeApps);
                           return UndoneBy([] {});
                       },
-                      {files.settings + ": Symbolic link owned by another user",
+                      {files.settings + ": " + kRefusedOtherLink + kNotReadWhenOpened,
                        files.mimeApps + ": Not a regular file"}});
+    EXPECT_EQ(openingMessage, kCouldNotRead + files.settings + ": " + kRefusedOtherLink + "\n" + kUnreadSettingsShown);
     EXPECT_EQ(ReadFileText(rootsFile), "root:x:0:0:root:/root:/bin/sh\n");
     EXPECT_TRUE(std::filesystem::is_character_file(device));
 }

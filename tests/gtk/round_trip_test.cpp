@@ -199,6 +199,18 @@ TEST_F(RoundTrip, WhatStartsIsWhatTheUserChose) {
     }
 }
 
+// OK alone writes nothing the user did not change: a command longer than a read gives back
+// (4095 bytes), which the dialog shows cut, stays whole, byte for byte.
+TEST_F(RoundTrip, OkAloneKeepsACommandLongerThanAReadGives) {
+    const std::string settings = Path("config/korvlink/korvlink.INI");
+    const std::string stored = "; mine\n[Setup]\nKorvo path=" + Path("bin/rec") + " " + std::string(5000, 'k') +
+                               " \nViewer path=" + Path("bin/rec") + "\n";
+    fs::create_directories(Path("config/korvlink"));
+    WriteFileText(settings, stored);
+    Setup([](const RoundTrip& t) { ASSERT_TRUE(t.Keys({"Return"})); });
+    EXPECT_EQ(ReadFileText(settings), stored);
+}
+
 // A new user on Linux: the viewers found on PATH are the list, the first of them the viewer,
 // and no Korvo command (a Windows path would never start). OK with what is offered, then a
 // document without its resource fork opens in that viewer; with no viewer found, the launcher

@@ -20,7 +20,7 @@ DocumentPaths Resolve(const std::string& tail, PathStyle style, bool ignoreCase,
     system.style = style;
     system.ignoreCase = ignoreCase;
     system.leadBytes = isLead;
-    return PlanLaunch(system, tail, "", "").paths;
+    return PlanLaunch(system, tail, {}, {}, {}).paths;
 }
 
 void ExpectPaths(const Case& c, PathStyle style, bool ignoreCase, IsLeadByteFn isLead = NoLeadBytes) {

@@ -53,6 +53,45 @@ TEST(LaunchDecision, ChoosesByWhichFilesArePresent) {
     }
 }
 
+// Several files are read on Windows (the user's, then older copies): each one not read is named,
+// unless the user's own file holds the command (left empty by the user).
+TEST(LaunchDecision, NotDefinedNamesTheSettingsFilesThatWereNotRead) {
+    using Source = ProfileValue::Source;
+    const ProfileRead own{"C:\\u\\KORVLINK.INI", ProfileRead::Outcome::kRefused, "Locked"};
+    const ProfileRead ownRead{"C:\\u\\KORVLINK.INI", ProfileRead::Outcome::kRead, ""};
+    const ProfileRead older{"C:\\WINDOWS\\KORVLINK.INI", ProfileRead::Outcome::kRefused, "Access is denied."};
+    const ProfileRead olderMissing{"C:\\WINDOWS\\KORVLINK.INI", ProfileRead::Outcome::kMissing, ""};
+    struct Case {
+        const char* name;
+        bool data, companion;
+        Source source;
+        std::vector<ProfileRead> reads;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"own file not read", true, true, Source::kDefault, {own, olderMissing},
+         "Korvo path is not defined!\nC:\\u\\KORVLINK.INI: Locked"},
+        {"both not read, a line each", true, false, Source::kDefault, {own, older},
+         "Viewer path is not defined!\nC:\\u\\KORVLINK.INI: Locked\nC:\\WINDOWS\\KORVLINK.INI: Access is denied."},
+        {"an older copy holds it empty, the own file not read", true, true, Source::kOtherFile, {own, olderMissing},
+         "Korvo path is not defined!\nC:\\u\\KORVLINK.INI: Locked"},
+        {"the user's own file holds it empty", true, true, Source::kUserFile, {ownRead, older},
+         "Korvo path is not defined!"},
+        {"every file read", true, true, Source::kDefault, {ownRead, olderMissing}, "Korvo path is not defined!"},
+        {"neither file: not about settings", false, false, Source::kDefault, {own, older},
+         "Cannot find file c:\\mac\\report"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProfileValue empty{"", c.source};
+        const LaunchDecision decided = DecideLaunch(kReport, c.data, c.companion, "", "");
+        EXPECT_EQ(NamingUnreadSettings(decided, empty, c.reads).message, c.message);
+    }
+    // A command that starts is left alone.
+    const LaunchDecision start = DecideLaunch(kReport, true, true, "emu.exe", "");
+    EXPECT_EQ(NamingUnreadSettings(start, ProfileValue{"emu.exe", Source::kOtherFile}, {own}).message, "");
+}
+
 TEST(LaunchDecision, LaunchedCommandLineIsCommandBlankQuotedPath) {
     EXPECT_EQ(LaunchedCommandLine("emu.exe -a", "c:\\mac\\report"), "emu.exe -a \"c:\\mac\\report\"");
     // The command is kept exactly: no quotes added, nothing trimmed.

@@ -40,19 +40,26 @@ TEST_F(RunLauncherTest, ReportsEachFailureInABoxWithTheTitle) {
     struct Case {
         const char* name;
         std::string profile;
+        std::string unreadBecause;  // empty: the profile file was read
         std::set<std::string> present;
         int startResult;
         std::string message;
     };
     const std::string both = "[Setup]\nKorvo path=emu.exe\nViewer path=view.exe\n";
     const Case cases[] = {
-        {"neither file, lower-cased path", both, {}, 33, "Cannot find file c:\\mac\\report"},
-        {"neither file, no profile at all", "", {}, 33, "Cannot find file c:\\mac\\report"},
-        {"no profile, both files", "", {"c:\\mac\\report", "c:\\mac\\%report"}, 33, "Korvo path is not defined!"},
-        {"no profile, one file", "", {"c:\\mac\\report"}, 33, "Viewer path is not defined!"},
-        {"empty value is not defined", "[Setup]\nKorvo path=\nViewer path=v\n",
+        {"neither file, lower-cased path", both, "", {}, 33, "Cannot find file c:\\mac\\report"},
+        {"neither file, no profile at all", "", "", {}, 33, "Cannot find file c:\\mac\\report"},
+        {"no profile, both files", "", "", {"c:\\mac\\report", "c:\\mac\\%report"}, 33, "Korvo path is not defined!"},
+        {"no profile, one file", "", "", {"c:\\mac\\report"}, 33, "Viewer path is not defined!"},
+        {"empty value is not defined", "[Setup]\nKorvo path=\nViewer path=v\n", "",
          {"c:\\mac\\report", "c:\\mac\\%report"}, 33, "Korvo path is not defined!"},
-        {"start fails", both, {"c:\\mac\\report"}, 2, "Could not start view.exe \"c:\\mac\\report\""},
+        {"start fails", both, "", {"c:\\mac\\report"}, 2, "Could not start view.exe \"c:\\mac\\report\""},
+        // A file that could not be read is named under the first line, which stays as it was.
+        {"profile not read, both files", both, "Locked", {"c:\\mac\\report", "c:\\mac\\%report"}, 33,
+         "Korvo path is not defined!\nKORVLINK.INI: Locked"},
+        {"profile not read, one file", both, "Locked", {"c:\\mac\\%report"}, 33,
+         "Viewer path is not defined!\nKORVLINK.INI: Locked"},
+        {"profile not read, neither file: as before", both, "Locked", {}, 33, "Cannot find file c:\\mac\\report"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,6 +67,7 @@ TEST_F(RunLauncherTest, ReportsEachFailureInABoxWithTheTitle) {
         system = fresh;
         ui.messageBoxes.clear();
         SetProfile(c.profile);
+        if (!c.unreadBecause.empty()) system.refusedProfileFiles["KORVLINK.INI"] = c.unreadBecause;
         system.presentPaths = c.present;
         system.startResult = c.startResult;
         EXPECT_EQ(Run("KORVLINK \"C:\\Mac\\Report\""), 0);

@@ -15,6 +15,7 @@
 
 #include "../support/file_text.h"
 #include "../support/temp_dir.h"
+#include "../support/test_users.h"
 
 namespace {
 
@@ -128,6 +129,76 @@ TEST(SafeFiles, WhatBelongsToAnotherUserIsNeitherReplacedNorRemoved) {
     EXPECT_EQ(fs::directory_iterator(dir / "their folder"), fs::directory_iterator());
     EXPECT_TRUE(IsLinkTo(dir / "their link", "theirs"));
     EXPECT_EQ(ReadFileText(dir / "theirs"), "kept");
+}
+
+// What korvlink reads decides what it starts and writes: a file is read only when it, and every
+// folder and link on the way to it, is the user's or root's. Read as an ordinary user beside a
+// second one, and as root, whose own files are all it trusts.
+TEST(SafeFiles, ReadsOnlyWhatTheUserOrRootOwns) {
+    if (!MayMakeUsers()) GTEST_SKIP() << "needs root, to make the two users";
+    TestUser me{"reader"};
+    TestUser her{"planter"};
+    ASSERT_TRUE(me.Made() && her.Made());
+    TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string mine = dir / "mine", hers = dir / "hers";
+    fs::create_directories(mine);
+    fs::create_directories(hers + "/my folder");
+    WriteFileText(mine + "/settings", "mine");
+    WriteFileText(mine + "/root's", "root's");
+    WriteFileText(mine + "/hers", "hers");
+    WriteFileText(hers + "/settings", "hers");
+    WriteFileText(hers + "/my file", "mine, in her folder");
+    WriteFileText(hers + "/my folder/settings", "mine, below her folder");
+    WriteFileText(dir / "root's", "root's");
+    fs::create_symlink("settings", mine + "/her link");
+    fs::create_symlink("../hers/settings", mine + "/link to her folder");
+    me.Own(mine);
+    her.Own(hers);
+    me.Own(hers + "/my folder");
+    me.Own(hers + "/my file");
+    chown((mine + "/root's").c_str(), 0, 0);
+    chown((mine + "/hers").c_str(), her.Uid(), her.Gid());
+    lchown((mine + "/her link").c_str(), her.Uid(), her.Gid());
+
+    using Outcome = FileRead::Outcome;
+    const struct {
+        const char* name;
+        bool asRoot;
+        std::string path;
+        Outcome outcome;
+        std::string reason;
+    } cases[] = {
+        {"my file in my folder", false, mine + "/settings", Outcome::kRead, ""},
+        {"root's file in my folder", false, mine + "/root's", Outcome::kRead, ""},
+        {"root's file in root's folder", false, dir / "root's", Outcome::kRead, ""},
+        {"missing", false, mine + "/missing", Outcome::kMissing, ""},
+        {"her file in my folder", false, mine + "/hers", Outcome::kRefused, kRefusedOtherOwner},
+        {"her link to my file", false, mine + "/her link", Outcome::kRefused, kRefusedOtherLink},
+        {"my link into her folder", false, mine + "/link to her folder", Outcome::kRefused, kRefusedOtherFolder},
+        {"her file in her folder", false, hers + "/settings", Outcome::kRefused, kRefusedOtherFolder},
+        // She may swap what her folder holds: what is mine there is hers to replace.
+        {"my file in her folder", false, hers + "/my file", Outcome::kRefused, kRefusedOtherFolder},
+        {"my folder in her folder", false, hers + "/my folder/settings", Outcome::kRefused, kRefusedOtherFolder},
+        // Root with another user's HOME.
+        {"root, a user's file", true, mine + "/settings", Outcome::kRefused, kRefusedOtherFolder},
+        {"root, its own file", true, dir / "root's", Outcome::kRead, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto matches = [&] {
+            const FileRead read = ReadRegularFile(c.path);
+            return read.outcome == c.outcome && read.reason == c.reason && (c.outcome != Outcome::kRead || !read.bytes.empty());
+        };
+        if (c.asRoot) {
+            const FileRead read = ReadRegularFile(c.path);
+            EXPECT_EQ(read.outcome, c.outcome);
+            EXPECT_EQ(read.reason, c.reason);
+        } else {
+            EXPECT_EQ(WorkAs(me, [&] { return matches() ? 0 : 1; }).Wait(), 0);
+        }
+    }
 }
 
 }  // namespace

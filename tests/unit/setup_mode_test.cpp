@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/launcher_app.h"
+#include "app/unread_settings.h"
 #include "platform/common/ini_text.h"
 #include "platform/headless/headless_ui.h"
 #include "ui/resource_ids.h"
@@ -156,6 +157,75 @@ TEST_F(SetupModeTest, WritesThatFailAreAllTriedThenNamedInOneMessage) {
         EXPECT_EQ(box.caption, "KORVLINK");
         EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
         EXPECT_EQ(box.owner, nullptr) << "the setup dialog is gone";
+    }
+}
+
+// OK writes a command only when its text changed (byte for byte) or the user's own file lacks
+// it: stored bytes the dialog cannot show whole stay. A settings file that could not be read is
+// told of before the dialog shows, and nothing is written over it.
+TEST_F(SetupModeTest, OkWritesOnlyWhatChangedOrIsNotTheUsersOwn) {
+    const std::string emu = "write Setup/Korvo path=", view = "write Setup/Viewer path=";
+    const std::string reg = "register Unknown\\shell\\open\\command=C:\\TOOLS\\KORVLINK.EXE \"%1\"";
+    const std::string both = "[Setup]\nKorvo path=emu -a\nViewer path=x.exe\n";
+    const std::string longer = "[Setup]\nKorvo path=" + std::string(5000, 'k') + "\nViewer path=x.exe\n";
+    const std::string unread = "Could not read KORVLINK.INI: Locked\r\n" + std::string(kUnreadSettingsShown);
+    const std::string notSaved = "Could not save KORVLINK.INI: Locked (it could not be read when setup opened)";
+    const auto ok = [](Dialog& d) { d.Click(IDOK); };
+    struct Case {
+        const char* name;
+        std::string profile;
+        std::string unreadBecause;  // empty: the file was read
+        HeadlessUi::Script script;
+        std::vector<std::string> changes;
+        std::vector<std::string> boxes;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"both stored, no edits: nothing written", both, "", ok, {}, {}, 0},
+        {"a default shown is written", "[Setup]\nViewer path=x.exe\n", "", ok, {emu + kDefaultEmulator}, {}, 0},
+        {"edited and back: nothing written", both, "", [](Dialog& d) {
+             d.Type(IDC_EMULATOR_PATH, "other");
+             d.Type(IDC_EMULATOR_PATH, "emu -a");
+             d.Click(IDOK);
+         },
+         {}, {}, 0},
+        {"a value longer than a read gives is kept", longer, "", ok, {}, {}, 0},
+        {"a case change is a change", "[Setup]\nKorvo path=emu -a\nViewer path=notepad.exe\n", "", ok,
+         {view + "Notepad.exe"}, {}, 0},
+        {"not read, no edits: nothing written", both, "Locked", ok, {}, {unread}, 0},
+        {"not read, an edit: not written, and named", both, "Locked", [](Dialog& d) {
+             d.Type(IDC_VIEWER_PATH, "y.exe");
+             d.Click(IDOK);
+         },
+         {}, {unread, notSaved}, 1},
+        {"not read, Install still registers", both, "Locked", [](Dialog& d) {
+             d.Type(IDC_EMULATOR_PATH, "e");
+             d.Type(IDC_VIEWER_PATH, "v");
+             d.Click(IDC_INSTALL);
+             d.Click(IDOK);
+         },
+         {reg}, {unread, kInstallMessage, notSaved}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system = HeadlessSystem();
+        ui = HeadlessUi();
+        SetProfile(c.profile);
+        if (!c.unreadBecause.empty()) system.refusedProfileFiles["KORVLINK.INI"] = c.unreadBecause;
+        std::size_t boxesBeforeTheDialog = 0;
+        EXPECT_EQ(Run([&](Dialog& d) {
+                      boxesBeforeTheDialog = ui.messageBoxes.size();
+                      c.script(d);
+                  }),
+                  c.exitCode);
+        EXPECT_EQ(boxesBeforeTheDialog, c.unreadBecause.empty() ? 0u : 1u);
+        EXPECT_EQ(Changes(), c.changes);
+        std::vector<std::string> boxes;
+        for (const HeadlessUi::MessageBox& box : ui.messageBoxes) boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.boxes);
+        if (c.changes.empty()) {
+            EXPECT_EQ(Profile(), c.profile) << "byte for byte";
+        }
     }
 }
 

@@ -267,6 +267,12 @@ public:
     // A missing file, section or key gives `defaultValue` (less its trailing blanks).
     std::string GetProfileString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue = std::string());
+    // The same, with where the value came from: the user's own file, an older copy, the default.
+    ProfileValue GetProfileValue(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue = std::string());
+    // What reading the profile files found, the user's own first: read, missing, or refused
+    // with the reason.
+    std::vector<ProfileRead> GetProfileReads();
     // What could not be written: the profile file, by its full path, with the system's reason.
     WriteResult WriteProfileString(const std::string& section, const std::string& key,
                                    const std::string& value);

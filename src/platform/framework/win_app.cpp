@@ -33,6 +33,13 @@ std::string CWinApp::GetProfileString(const std::string& section, const std::str
     return m_pSystem->ReadProfileText(m_pszProfileName, section, key, defaultValue);
 }
 
+ProfileValue CWinApp::GetProfileValue(const std::string& section, const std::string& key,
+                                      const std::string& defaultValue) {
+    return m_pSystem->ReadProfileKey(m_pszProfileName, section, key, defaultValue);
+}
+
+std::vector<ProfileRead> CWinApp::GetProfileReads() { return m_pSystem->ProfileFileReads(m_pszProfileName); }
+
 WriteResult CWinApp::WriteProfileString(const std::string& section, const std::string& key,
                                         const std::string& value) {
     return m_pSystem->WriteProfileText(m_pszProfileName, section, key, value);

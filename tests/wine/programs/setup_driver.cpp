@@ -27,6 +27,7 @@
 #include "ui/resources.h"
 #include "ui/setup_rules.h"
 #include "app/failed_saves.h"
+#include "app/unread_settings.h"
 #include "screenshot.h"
 #include "support/profile_text.h"
 #include "tables/viewer_list_table.h"
@@ -39,6 +40,8 @@ constexpr ULONGLONG kWaitMs = 20000;
 constexpr char kSetupCaption[] = "Korvo Explorer extension";
 constexpr char kAboutCaption[] = "About Korvo Explorer extension";
 constexpr char kDialogClass[] = "#32770";
+// A KORVLINK.INI that holds no command, made read-only where a save must fail.
+constexpr char kReadOnly[] = "; read-only\r\n";
 // The user's own classes, which HKEY_CLASSES_ROOT shows them (Wine's does not: they are read
 // here); Install writes the verb's command and makes it the default verb.
 constexpr char kCommandKey[] = "Software\\Classes\\Unknown\\shell\\open\\command";
@@ -358,6 +361,8 @@ public:
         AboutBoxAndHelp();
         WhatStartsIsWhatTheUserChose();
         FailedSavesAreNamedInOneMessage();
+        SettingsHeldOpenAreToldOfAndNeverWrittenOver();
+        OkAloneLeavesAReadOnlyFileOfAnOlderCodePage();
         std::printf("setup mode: %d failure(s)\n", m_checks.Failures());
         return m_checks.ExitCode();
     }
@@ -766,8 +771,8 @@ private:
         return message;
     }
 
-    // A folder where KORVLINK.INI would be; a volatile key where the command's key would be
-    // created, under which a lasting key cannot be.
+    // A read-only KORVLINK.INI that holds no command yet (so both are written); a volatile key
+    // where the command's key would be created, under which a lasting key cannot be.
     void FailedSavesAreNamedInOneMessage() {
         const std::string openKey = "Software\\Classes\\Unknown\\shell\\open";
         const std::string profileLine = kCouldNotSave + m_profile + ": " + SystemWords(ERROR_ACCESS_DENIED);
@@ -780,14 +785,17 @@ private:
             std::string message;
         };
         const Row rows[] = {
-            {"a folder in KORVLINK.INI's place: the registry is written", true, false, profileLine},
+            {"a read-only KORVLINK.INI: the registry is written", true, false, profileLine},
             {"the key cannot be created: KORVLINK.INI is written", false, true, keyLine},
             {"neither: both named, in the order written", true, true, profileLine + "\r\n" + keyLine},
         };
         for (const Row& row : rows) {
             Begin(std::string("failed save: ") + row.name, std::nullopt);
             RegDeleteTreeA(HKEY_CURRENT_USER, openKey.c_str());
-            if (row.profileBlocked) MakeFolders(m_profile);
+            if (row.profileBlocked) {
+                PutFile(m_profile, std::string(kReadOnly));
+                SetFileAttributesW(WidePath(m_profile).c_str(), FILE_ATTRIBUTE_READONLY);
+            }
             if (row.keyBlocked) {
                 // Only the verb's key is volatile: a key created volatile makes every missing key
                 // on its path volatile too, and those must outlast the case.
@@ -800,15 +808,78 @@ private:
             }
             m_checks.Equal("the message", InstallOkAndTheMessage(m_exe, 1), row.message);
             m_checks.Equal("KORVLINK.INI", ReadWholeFile(m_profile).value_or("(none)"),
-                           row.profileBlocked ? std::string("(none)")
+                           row.profileBlocked ? std::string(kReadOnly)
                                               : ProfileText("x:\\emulator\\mac\\korvo\\korvo.exe -keyboard Suomi", "Wordpad.exe"));
             m_checks.Equal("registry", RegisteredCommand().value_or("(none)"),
                            row.keyBlocked ? std::string("(none)") : command);
             m_checks.Equal("no default verb without its command", DefaultVerb().value_or("(none)"),
                            row.keyBlocked ? std::string("(none)") : std::string("open"));
-            RemoveDirectoryA(m_profile.c_str());
+            SetFileAttributesW(WidePath(m_profile).c_str(), FILE_ATTRIBUTE_NORMAL);
             RegDeleteTreeA(HKEY_CURRENT_USER, openKey.c_str());
         }
+    }
+
+    // KORVLINK.INI held open by another program as setup opens: setup says so before its dialog
+    // shows, and though the other program lets go before OK, OK writes nothing over the file it
+    // could not read; an edit is then named as not saved.
+    void SettingsHeldOpenAreToldOfAndNeverWrittenOver() {
+        const std::string profile = "; mine\r\n" + ProfileText("emu -mine", "C:\\mine.exe");
+        const std::string words = SystemWords(ERROR_SHARING_VIOLATION);
+        struct Row {
+            const char* name;
+            bool edit;
+            std::string message;  // after OK; empty: none
+        };
+        const Row rows[] = {
+            {"OK alone", false, ""},
+            {"an edit, then OK", true, kCouldNotSave + m_profile + ": " + words + kNotReadWhenOpened},
+        };
+        for (const Row& row : rows) {
+            Begin(std::string("held open as setup opens: ") + row.name, profile);
+            HeldOpen held(m_profile);
+            m_checks.True("hold KORVLINK.INI open", held.Held());
+            SetupRun run(m_exe);
+            const HWND opening = run.WaitForWindow(kDialogClass, "KORVLINK");
+            if (!m_checks.True("a message before the dialog (" + run.State() + ")", opening != nullptr)) continue;
+            m_checks.Equal("it names the file and why", ItemText(opening, kMessageTextId),
+                           kCouldNotRead + m_profile + ": " + words + "\r\n" + kUnreadSettingsShown);
+            m_checks.True("the dialog is not there yet", run.Window(kDialogClass, kSetupCaption) == nullptr);
+            held.Release();
+            Press(opening, IDOK);
+            const HWND dialog = SetupDialog(run);
+            if (dialog == nullptr) continue;
+            if (row.edit) Type(dialog, IDC_VIEWER_PATH, "C:\\edited.exe");
+            Press(dialog, IDOK);
+            if (!row.message.empty()) {
+                const HWND box = run.WaitForWindow(kDialogClass, "KORVLINK");
+                if (m_checks.True("a message follows", box != nullptr)) {
+                    m_checks.Equal("it says the edit was not saved", ItemText(box, kMessageTextId), row.message);
+                    Press(box, IDOK);
+                }
+            }
+            m_checks.True("KORVLINK.EXE ended (" + run.State() + ")", run.EndedWith(row.message.empty() ? 0 : 1));
+            CheckNothingWritten(profile);
+        }
+    }
+
+    // An earlier version's KORVLINK.INI in the ANSI code page, read-only: OK without an edit
+    // writes nothing, so nothing is refused.
+    void OkAloneLeavesAReadOnlyFileOfAnOlderCodePage() {
+        const std::string profile = ProfileText("C:\\\xC9" "diteur\\rec.exe -x", "C:\\\xC9" "diteur\\view.exe");
+        Begin("a read-only file in the ANSI code page, OK alone", profile);
+        SetFileAttributesW(WidePath(m_profile).c_str(), FILE_ATTRIBUTE_READONLY);
+        {
+            SetupRun run(m_exe);
+            const HWND dialog = SetupDialog(run);
+            if (dialog != nullptr) {
+                m_checks.Equal("the emulator, in UTF-8", ControlTextUtf8(GetDlgItem(dialog, IDC_EMULATOR_PATH)),
+                               std::string("C:\\\u00c9diteur\\rec.exe -x"));
+                Press(dialog, IDOK);
+                m_checks.True("OK ends without a message (" + run.State() + ")", run.EndedWell());
+            }
+        }
+        SetFileAttributesW(WidePath(m_profile).c_str(), FILE_ATTRIBUTE_NORMAL);
+        CheckNothingWritten(profile);
     }
 
     // --- From the setup dialog to the started program ----------------------------------------

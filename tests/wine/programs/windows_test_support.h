@@ -133,6 +133,27 @@ inline std::optional<std::string> EnvironmentValue(const char* name) {
 
 // Where KORVLINK.EXE keeps its settings: the user's own file, which setup mode writes; the copy
 // Windows made of the Windows directory's for an earlier 32-bit version; the Windows directory's.
+// The file `path` held open with no sharing, as another program (an editor, a backup or a
+// virus scanner) may hold it, until Release() or the object goes: no other program can read it.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::string& path)
+        : m_handle(CreateFileW(WidePath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr)) {}
+    ~HeldOpen() { Release(); }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+    bool Held() const { return m_handle != INVALID_HANDLE_VALUE; }
+    void Release() {
+        if (Held()) CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
 inline std::string UserSettingsFile() {
     return EnvironmentValue("APPDATA").value_or("(no APPDATA)") + "\\korvlink\\KORVLINK.INI";
 }

@@ -112,6 +112,7 @@ struct Case {
     std::string handedBack;       // KORVLINK_OPENED_DOCUMENT for KORVLINK.EXE itself
     bool setupMode = false;       // no document: setup mode shows its own window
     bool messageContains = false; // the one message need only contain messages[0]
+    bool userFileHeld = false;    // the user's own file held open by another program, unshared
 };
 
 Case NewCase(const std::string& name, const std::string& commandLine, const std::optional<std::string>& profile) {
@@ -306,6 +307,18 @@ private:
         stored.windowsProfile = old;
         cases.push_back(stored);
 
+        // The user's file held open by another program cannot be read: "not defined" names it,
+        // with the reason; a command an older copy holds still starts.
+        Case held = Says("the user's file held open by another program", Opening("Report"),
+                         "Korvo path is not defined!\n" + UserSettingsFile() + ": " + SystemWords(ERROR_SHARING_VIOLATION));
+        held.userFileHeld = true;
+        cases.push_back(held);
+        Case heldOlder = StartsEmulator("held open, the Windows directory's file still counts", Opening("Report"), report);
+        heldOlder.profile = old;
+        heldOlder.windowsProfile = ProfileText(Emulator(), Viewer());
+        heldOlder.userFileHeld = true;
+        cases.push_back(heldOlder);
+
         // An earlier version saved C:\Éditeur in the ANSI code page; KORVLINK.EXE runs in UTF-8.
         Case ansi = NewCase("an earlier version's file in the ANSI code page", Opening("Report"), std::nullopt);
         ansi.windowsProfile = ProfileText(InAnsiCodePage(AccentedProgram()) + " emulator", Viewer());
@@ -364,9 +377,15 @@ private:
             {WindowsSettingsFile(), c.windowsProfile},
         };
         for (const auto& [path, text] : files) m_checks.True("put " + path, PutFile(path, text));
+        std::optional<HeldOpen> held;
+        if (c.userFileHeld) {
+            held.emplace(UserSettingsFile());
+            m_checks.True("hold the user's file open", held->Held());
+        }
         SetEnvironmentVariableA("KORVLINK_OPENED_DOCUMENT", c.handedBack.empty() ? nullptr : c.handedBack.c_str());
         const RunResult run = RunKorvlink(m_exe, c.commandLine, c.directory, c.setupMode ? IDCANCEL : IDOK);
         SetEnvironmentVariableA("KORVLINK_OPENED_DOCUMENT", nullptr);
+        held.reset();
 
         m_checks.True("KORVLINK.EXE and what it started ended", run.ended);
         std::vector<std::string> captions, texts;

@@ -46,8 +46,9 @@ void PushNames(std::vector<std::string>& pending, std::string_view path) {
 bool OwnedByUser(const struct stat& status) { return status.st_uid == geteuid(); }
 
 // Links of the user's own, and of the system's (root's), are followed; another user's are not:
-// they could send root's writes anywhere.
-bool TrustedLink(const struct stat& status) { return OwnedByUser(status) || status.st_uid == 0; }
+// they could send root's writes anywhere. What is read follows the same rule for every file and
+// folder: what another user owns, that user could change or swap under korvlink.
+bool Trusted(const struct stat& status) { return OwnedByUser(status) || status.st_uid == 0; }
 
 // The target of the symbolic link that `link` (an O_PATH descriptor) is.
 bool ReadLink(int link, std::string& target) {
@@ -75,7 +76,18 @@ struct Place {
 struct ResolveRules {
     bool followLast = true;  // false: the last name is the link itself (to replace or remove it)
     mode_t createFolders = 0;  // the mode of missing folders, which are created; 0: none is
+    // For a read: every folder on the way, the first included, belongs to the user or to root,
+    // and the last need not be the user's nor writable.
+    bool reading = false;
 };
+
+// Whether the folder `at` may be passed through on the way to a file that is read.
+bool TrustedFolder(int at, Refusal& refusal) {
+    struct stat folder {};
+    if (fstat(at, &folder) != 0) return refusal = SystemError(errno), false;
+    if (!Trusted(folder)) return refusal = Refused(kRefusedOtherFolder), false;
+    return true;
+}
 
 // Follows `path` one name at a time from the folder `at` (for a path that is not absolute), by
 // the writing rules. Every name is opened with O_PATH and O_NOFOLLOW and looked at through that
@@ -86,6 +98,7 @@ bool Resolve(UniqueFd at, const std::string& path, const ResolveRules& rules, Pl
     if (!path.empty() && path[0] == '/') at = UniqueFd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
     if (!at.Valid()) return refusal = SystemError(errno), false;
     if (pending.empty()) return refusal = SystemError(path.empty() ? ENOENT : EISDIR), false;
+    if (rules.reading && !TrustedFolder(at.Get(), refusal)) return false;
     int links = 0;
     while (!pending.empty()) {
         const std::string name = std::move(pending.back());
@@ -110,13 +123,14 @@ bool Resolve(UniqueFd at, const std::string& path, const ResolveRules& rules, Pl
         if (fstat(entry.Get(), &status) != 0) return refusal = SystemError(errno), false;
         if (S_ISLNK(status.st_mode) && (!last || rules.followLast)) {
             if (++links > kLinkLimit) return refusal = SystemError(ELOOP), false;
-            if (!TrustedLink(status)) return refusal = Refused(kRefusedOtherLink), false;
+            if (!Trusted(status)) return refusal = Refused(kRefusedOtherLink), false;
             std::string target;
             if (!ReadLink(entry.Get(), target)) return refusal = SystemError(errno), false;
             if (target.empty()) return refusal = SystemError(ENOENT), false;
             if (target[0] == '/') {
                 at = UniqueFd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (!at.Valid()) return refusal = SystemError(errno), false;
+                if (rules.reading && !TrustedFolder(at.Get(), refusal)) return false;
             }
             PushNames(pending, target);
             if (pending.empty()) return refusal = SystemError(EISDIR), false;  // a link to "/"
@@ -128,11 +142,16 @@ bool Resolve(UniqueFd at, const std::string& path, const ResolveRules& rules, Pl
             break;
         }
         if (!S_ISDIR(status.st_mode)) return refusal = SystemError(ENOTDIR), false;
+        if (rules.reading && !Trusted(status)) return refusal = Refused(kRefusedOtherFolder), false;
         at = std::move(entry);
     }
     // A last name of "." or ".." is a folder itself, which no write replaces.
     if (place.entry.Valid() && S_ISDIR(place.status.st_mode)) return refusal = SystemError(EISDIR), false;
 
+    if (rules.reading) {
+        place.folder = std::move(at);
+        return true;
+    }
     struct stat folder {};
     if (fstat(at.Get(), &folder) != 0) return refusal = SystemError(errno), false;
     if (!OwnedByUser(folder)) return refusal = Refused(kRefusedOtherFolder), false;
@@ -404,21 +423,22 @@ FileRead ReadRegularFile(const std::string& path) {
         result.reason = refusal.Reason();
         return result;
     };
-    // O_PATH opens neither a FIFO (which would wait for a writer) nor a device (whose driver
-    // would act on the open): only the regular file found is then opened for reading.
-    UniqueFd entry(open(path.c_str(), O_PATH | O_CLOEXEC));
-    if (!entry.Valid()) {
-        if (errno == ENOENT) return result;
-        return refused(SystemError(errno));
-    }
-    struct stat status {};
-    if (fstat(entry.Get(), &status) != 0) return refused(SystemError(errno));
-    if (S_ISDIR(status.st_mode)) return refused(SystemError(EISDIR));
-    if (!S_ISREG(status.st_mode)) return refused(Refused(kRefusedNotRegular));
-    if (status.st_size > static_cast<off_t>(kFileSizeLimit)) return refused(SystemError(EFBIG));
-    const UniqueFd fd = Reopen(entry.Get(), status, AT_FDCWD, path.c_str(), O_RDONLY);
-    if (!fd.Valid()) return refused(SystemError(errno));
+    // Walked as a write walks, one O_PATH descriptor at a time: a FIFO is never waited on, a
+    // device never opened, and what is checked is what is read.
     Refusal refusal;
+    Place place;
+    if (!Resolve(path, ResolveRules{true, 0, true}, place, refusal)) {
+        // A folder on the way that is missing holds no file.
+        if (refusal.words == nullptr && refusal.error == ENOENT) return result;
+        return refused(refusal);
+    }
+    if (!place.entry.Valid()) return result;
+    const struct stat& status = place.status;
+    if (!S_ISREG(status.st_mode)) return refused(Refused(kRefusedNotRegular));
+    if (!Trusted(status)) return refused(Refused(kRefusedOtherOwner));
+    if (status.st_size > static_cast<off_t>(kFileSizeLimit)) return refused(SystemError(EFBIG));
+    const UniqueFd fd = Reopen(place.entry.Get(), status, place.folder.Get(), place.name.c_str(), O_RDONLY);
+    if (!fd.Valid()) return refused(SystemError(errno));
     if (!ReadBounded(fd.Get(), status.st_size, result.bytes, refusal)) return refused(refusal);
     result.outcome = FileRead::Outcome::kRead;
     return result;

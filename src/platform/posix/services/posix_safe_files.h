@@ -4,10 +4,13 @@
 // another user, a device or a FIFO planted where korvlink keeps its files can neither hang it
 // nor be written through it.
 //
-// Reading (ReadRegularFile): only a regular file is read, of at most kFileSizeLimit bytes. A
-// symbolic link is followed anywhere. What the path names is looked at before it is opened for
-// reading (O_PATH and fstat), so a FIFO is never waited on and a device never opened, and the
-// descriptor read from is that same file.
+// Reading (ReadRegularFile): only a regular file is read, of at most kFileSizeLimit bytes, and
+// only one that the user or root owns, reached through folders and symbolic links of the user's
+// or root's (the path walked as a write walks it, below): what korvlink reads decides what it
+// starts and writes, and a file another user could change or swap would let that user decide.
+// So root with another user's HOME reads nothing of that user's. What the path names is looked
+// at before it is opened for reading (O_PATH and fstat), so a FIFO is never waited on and a
+// device never opened, and the descriptor read from is that same file.
 //
 // Writing (UpdateFileAtomically, PlaceSymbolicLink, RemoveFile, OpenOwnFile): the path is
 // followed one name at a time (openat with O_NOFOLLOW, fstat of what was opened, never a stat of

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,6 +43,11 @@ const PosixSystem::LoadedProfile& PosixSystem::Profile(const std::string& fileNa
         const auto outcome = file.outcome == FileRead::Outcome::kRead      ? ProfileRead::Outcome::kRead
                              : file.outcome == FileRead::Outcome::kMissing ? ProfileRead::Outcome::kMissing
                                                                            : ProfileRead::Outcome::kRefused;
+        // Told whatever follows: a refused file is never passed over in silence, even where
+        // neither a box nor the dialog says more.
+        if (outcome == ProfileRead::Outcome::kRefused && m_toldRefused.insert(path).second) {
+            std::fprintf(stderr, "%s: ignored the settings in %s: %s\n", kProgramName, path.c_str(), file.reason.c_str());
+        }
         m_profile = LoadedProfile{fileName, ProfileRead{path, outcome, std::move(file.reason)},
                                   outcome == ProfileRead::Outcome::kRead ? std::move(file.bytes) : std::string()};
     }

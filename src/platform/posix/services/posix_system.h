@@ -4,6 +4,7 @@
 // files under XDG_CONFIG_HOME, stat() for presence and posix_spawnp for starting programs.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +27,9 @@ public:
     void QuietCriticalErrors() override {}
     PathStyle Style() const override { return PathStyle::kPosix; }
 
-    // A file that cannot be read by the rules (not a regular file, too large, unreadable)
-    // gives every key its default, as a missing one does; ProfileFileReads tells them apart.
+    // A file that cannot be read by the rules (not a regular file, too large, unreadable, or the
+    // file or a folder above it another user's) gives every key its default, as a missing one
+    // does; ProfileFileReads tells them apart, and standard error says once why it was ignored.
     ProfileValue ReadProfileKey(const std::string& fileName, const std::string& section, const std::string& key,
                                 const std::string& defaultValue) override;
     std::vector<ProfileRead> ProfileFileReads(const std::string& fileName) override;
@@ -83,6 +85,8 @@ private:
     mutable UniqueFd m_startRecord;
     mutable std::optional<std::pair<std::string, std::string>> m_canonical;
     std::optional<LoadedProfile> m_profile;
+    // The settings files already named on standard error as ignored.
+    std::set<std::string> m_toldRefused;
     bool m_dryRun = false;
 };
 
