@@ -596,7 +596,8 @@ UniqueFd OpenOwnFile(UniqueFd folder, const std::string& path, mode_t mode, mode
                      bool secondLook) {
     Refusal refusal;
     Place place;
-    const int base = folder.Get();
+    // The walk takes the folder over and closes it; a second look starts from a copy of it.
+    UniqueFd base(secondLook || !folder.Valid() ? -1 : fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0));
     if (!Resolve(std::move(folder), path, ResolveRules{true, folderMode}, place, refusal)) {
         reason = refusal.Reason();
         return UniqueFd();
@@ -621,8 +622,7 @@ UniqueFd OpenOwnFile(UniqueFd folder, const std::string& path, mode_t mode, mode
                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
     // Another process created it first: take that one, by the same rules.
     if (!fd.Valid() && errno == EEXIST && !secondLook) {
-        UniqueFd again(base >= 0 ? openat(base, ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0) : -1);
-        return OpenOwnFile(std::move(again), path, mode, folderMode, reason, true);
+        return OpenOwnFile(std::move(base), path, mode, folderMode, reason, true);
     }
     if (!fd.Valid()) reason = std::strerror(errno);
     return fd;
