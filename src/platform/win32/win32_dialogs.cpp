@@ -78,6 +78,11 @@ public:
             (GetWindowLongA(control, GWL_STYLE) & WS_TABSTOP) == 0) {
             return false;
         }
+        // A window of ours that became the active one meanwhile keeps the keyboard: help asked
+        // for while a modal child was closing is shown before the child's DoModal returns, and
+        // focusing the control would send the keys meant for help to the dialog behind it.
+        const HWND active = GetActiveWindow();
+        if (active != nullptr && active != m_window) return false;
         // The dialog manager's way, which also makes a focused push button the default one. The
         // dialog manager may have given the focus back already.
         if (!IsChild(control, GetFocus()) && GetFocus() != control) {
