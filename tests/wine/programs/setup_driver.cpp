@@ -135,7 +135,18 @@ bool BringToFront(HWND window) {
         if (WaitFor([&] { return GetForegroundWindow() == window; }, kWaitMs / 4)) {
             // Answered only once the window's thread has handled the click that came before it.
             SendMessageA(window, WM_NULL, 0, 0);
-            return true;
+            // Keys go to the thread's focus, which follows its active window only once the thread
+            // has handled the activation: on a busy machine that can come after the click, and a
+            // key pressed before would reach the window behind.
+            if (WaitFor([&] {
+                    GUITHREADINFO info = {};
+                    info.cbSize = sizeof info;
+                    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) &&
+                           info.hwndActive == window &&
+                           (info.hwndFocus == nullptr || GetAncestor(info.hwndFocus, GA_ROOT) == window);
+                }, kWaitMs / 4)) {
+                return true;
+            }
         }
     }
     return false;
@@ -1061,14 +1072,9 @@ private:
         }
 
         // Near the corner of the screen, the About box is moved inside the work area.
-        // Wine: on a busy machine a move asked of another process's window was seen not to take
-        // (the dialog stayed where it was for the whole wait), so it is asked again until it has.
-        m_checks.True("the setup dialog moves near the corner", WaitFor([&] {
-                          if (WindowRect(dialog).left == work.right - 60) return true;
-                          SetWindowPos(dialog, nullptr, work.right - 60, work.bottom - 40, 0, 0,
-                                       SWP_NOSIZE | SWP_NOZORDER);
-                          return WindowRect(dialog).left == work.right - 60;
-                      }));
+        SetWindowPos(dialog, nullptr, work.right - 60, work.bottom - 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        m_checks.True("the setup dialog moves near the corner",
+                      WaitFor([&] { return WindowRect(dialog).left == work.right - 60; }));
         PostMessageA(dialog, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
         const HWND again = run.WaitForWindow(kDialogClass, kAboutCaption);
         if (m_checks.True("the About box opens again", again != nullptr)) {
