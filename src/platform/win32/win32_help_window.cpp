@@ -42,15 +42,6 @@ std::string WithCrLf(const std::string& text) {
     return converted;
 }
 
-// The screen's scale as Windows gives it to a DPI-aware program: the main screen's pixels per
-// inch (96 at 100 %).
-int ScreenDpi() {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
 // The help text keeps columns aligned with blanks, so it is shown in a fixed-pitch font: 9 points
 // at `dpi`.
 HFONT CreateHelpFont(int dpi) {
@@ -164,7 +155,7 @@ public:
                 if (text == nullptr) return -1;
                 SetWindowLongPtrA(text, GWLP_USERDATA, SetWindowLongPtrA(text, GWLP_WNDPROC,
                                                                          reinterpret_cast<LONG_PTR>(HelpTextProcedure)));
-                UseFont(text, static_cast<HFONT>(Owner(window)->m_font), ScreenDpi());
+                UseFont(text, static_cast<HFONT>(Owner(window)->m_font), Win32ScreenDpi());
                 return 0;
             }
             case WM_DPICHANGED: {
@@ -230,7 +221,7 @@ bool Win32HelpWindow::ShowTopic(const std::string& helpFile, unsigned long topic
             if (RegisterClassExA(&windowClass) == 0) return false;
         }
         const DWORD style = WS_OVERLAPPEDWINDOW;
-        m_font = CreateHelpFont(ScreenDpi());
+        m_font = CreateHelpFont(Win32ScreenDpi());
         // Owned by the outermost dialog, also when a dialog it opened asks (the setup dialog,
         // when its About box asks): it stays in front of that dialog and closes with it, but
         // outlives the About box. A modal dialog disables its owner, not the owner's other

@@ -12,13 +12,6 @@ std::map<std::pair<int, int>, HICON>& LoadedIcons() {
     return icons;
 }
 
-int ScreenDpi() {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
 }  // namespace
 
 int Win32WindowDpi(HWND window) {
@@ -27,7 +20,7 @@ int Win32WindowDpi(HWND window) {
     static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
     const int dpi = getDpiForWindow != nullptr && window != nullptr ? static_cast<int>(getDpiForWindow(window)) : 0;
-    return dpi > 0 ? dpi : ScreenDpi();
+    return dpi > 0 ? dpi : Win32ScreenDpi();
 }
 
 HICON Win32IconAtSize(int id, int pixels) {
@@ -47,4 +40,11 @@ HICON Win32SameIconAtSize(HICON icon, int pixels) {
         }
     }
     return icon;
+}
+
+int Win32ScreenDpi() {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
 }

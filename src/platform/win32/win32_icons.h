@@ -6,6 +6,9 @@
 
 #include "platform/win32/win32_api.h"
 
+// The main screen's pixels per inch as Windows gives it to a DPI-aware program (96 at 100 %).
+int Win32ScreenDpi();
+
 // The pixels per inch of the screen `window` is on (96 at 100 %): the window's own where Windows
 // tells it (Windows 10 1607 and later), else the main screen's.
 int Win32WindowDpi(HWND window);
