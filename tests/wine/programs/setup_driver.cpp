@@ -1066,8 +1066,12 @@ private:
         if (const HWND shown = run.HelpWindow()) {
             Screenshot(shown, "windows-help");
             if (m_checks.True("the help window comes to the front", BringToFront(shown))) {
-                PressKey(VK_ESCAPE);
+                // Escape straight to the help text: on a busy machine Wine was seen to hand a key
+                // pressed here to the setup dialog behind (which Escape cancels) although help was
+                // the active window.
+                PostMessageA(FindWindowExA(shown, nullptr, "Edit", nullptr), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
                 m_checks.True("Escape closes the help window", WaitFor([&] { return !IsWindow(shown); }));
+                m_checks.True("the setup dialog stays", IsWindow(dialog) != FALSE);
             }
         }
 
