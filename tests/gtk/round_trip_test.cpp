@@ -6,11 +6,14 @@
 // command that lost its quotes would break ("<root>/apps" for "<root>/apps dir/rec"): it must
 // never run.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -81,21 +84,50 @@ public:
             ASSERT_TRUE(Keys({"ctrl+l"}));
         }
         ASSERT_TRUE(Type(typed));
-        // GTK: Enter is lost while the field still completes what was typed; the user presses
-        // it again.
-        // On a busy machine the chooser may close just after the wait: pressed again then, Enter
-        // would go to the dialog's focused "..." button and open a second chooser.
-        bool chosen = false;
-        for (int attempt = 0; attempt < 5 && !chosen; ++attempt) {
-            if (attempt > 0 && FocusedTitle() != kChooser) {
-                chosen = WaitUntilGone(kChooser);
-                break;
+        const std::vector<std::string> shown = Shown(kChooser);
+        ASSERT_EQ(shown.size(), 1u);
+        const std::string chooser = shown[0];
+        const auto closed = [&](std::chrono::milliseconds limit) {
+            for (int i = 0; i < limit / std::chrono::milliseconds(50); ++i) {
+                const std::vector<std::string> now = Shown(kChooser);
+                if (std::find(now.begin(), now.end(), chooser) == now.end()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
-            ASSERT_TRUE(Keys({"Return"}));
-            chosen = WaitUntilGone(kChooser, std::chrono::seconds(3));
+            return false;
+        };
+        // GTK: Enter is lost while the field still completes what was typed; the user presses
+        // it again. Pressed again, it is sent to the chooser's window, so that it never reaches
+        // the dialog's focused "..." button if the chooser has closed meanwhile.
+        bool chosen = false, pressedAgain = false;
+        for (int attempt = 0; attempt < 5 && !chosen; ++attempt) {
+            if (attempt == 0) {
+                ASSERT_TRUE(Keys({"Return"}));
+            } else {
+                pressedAgain = true;
+                if (!Xdotool({"key", "--window", chooser, "Return"})) break;  // the chooser is gone
+            }
+            chosen = closed(std::chrono::seconds(3));
         }
-        ASSERT_TRUE(chosen);
-        ASSERT_TRUE(Focus(kSetup));
+        ASSERT_TRUE(chosen || closed(std::chrono::seconds(10))) << "focused: " << FocusedTitle();
+        // Should the chooser still have closed just before the key pressed again reached it, the
+        // key opens a second chooser from the "..." button, which the user closes with Escape.
+        if (pressedAgain && WaitFor(kChooser, std::chrono::seconds(2))) {
+            ASSERT_TRUE(Focus(kChooser));
+            ASSERT_TRUE(Keys({"Escape"}));
+            ASSERT_TRUE(WaitUntilGone(kChooser));
+        }
+        ASSERT_TRUE(Focus(kSetup)) << "focused: " << FocusedTitle();
+    }
+
+    // The shown windows with exactly that title.
+    std::vector<std::string> Shown(const std::string& title) const {
+        const std::optional<std::string> found = Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
+        std::vector<std::string> windows;
+        std::istringstream lines(found.value_or(""));
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty()) windows.push_back(line);
+        }
+        return windows;
     }
 
     // Opens the document and returns what the started program recorded: "program=" and the

@@ -45,6 +45,16 @@ public:
         return found && !found->empty();
     }
 
+    // Waits, at most `limit`, for a shown window with exactly that title.
+    bool WaitFor(const std::string& title, std::chrono::milliseconds limit) const {
+        for (int i = 0; i < limit / std::chrono::milliseconds(50); ++i) {
+            const std::optional<std::string> found = Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
+            if (found && !found->empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     // Waits, at most `limit`, until no shown window has that title.
     bool WaitUntilGone(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
         for (int i = 0; i < limit / std::chrono::milliseconds(50); ++i) {
