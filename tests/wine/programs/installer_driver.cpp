@@ -33,49 +33,23 @@ bool WaitFor(const std::function<bool()>& condition) {
 // A process of ours, ended with all it started when the case is over.
 class Run {
 public:
-    explicit Run(const std::string& commandLine) : m_job(CreateJobObjectA(nullptr, nullptr)) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        std::string line = commandLine;  // CreateProcessA may write to it
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                            &process)) {
-            return;
-        }
-        m_process = process;
-        AssignProcessToJobObject(m_job, m_process->hProcess);
-        ResumeThread(m_process->hThread);
-    }
-    ~Run() {
-        if (m_process) {
-            CloseHandle(m_process->hThread);
-            CloseHandle(m_process->hProcess);
-        }
-        CloseHandle(m_job);
-    }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+    explicit Run(const std::string& commandLine) : m_process(StartSuspended(std::string(), commandLine)) {}
 
-    bool Started() const { return m_process.has_value(); }
+    bool Started() const { return m_process.Started(); }
     std::vector<HWND> Windows() const {
-        return m_process ? VisibleWindowsOf(m_process->dwProcessId) : std::vector<HWND>();
+        return m_process.Started() ? VisibleWindowsOf(m_process.Id()) : std::vector<HWND>();
     }
     // Its exit code once it ends; nothing when it still runs after the wait.
     std::optional<DWORD> ExitCode() const {
-        if (!m_process || !WaitFor([&] { return WaitForSingleObject(m_process->hProcess, 0) == WAIT_OBJECT_0; })) {
+        if (!m_process.Started() ||
+            !WaitFor([&] { return WaitForSingleObject(m_process.Handle(), 0) == WAIT_OBJECT_0; })) {
             return std::nullopt;
         }
-        DWORD code = 0;
-        GetExitCodeProcess(m_process->hProcess, &code);
-        return code;
+        return m_process.ExitCode();
     }
 
 private:
-    HANDLE m_job;
-    std::optional<PROCESS_INFORMATION> m_process;
+    JobProcess m_process;
 };
 
 BOOL CALLBACK CollectChild(HWND child, LPARAM found) {

@@ -17,13 +17,6 @@ constexpr wchar_t kSettings2019[] = L"http://schemas.microsoft.com/SMI/2019/Wind
 // supportedOS for Windows 10 and 11.
 constexpr GUID kWindows10 = {0x8e0f7a12, 0xbfb3, 0x4fe8, {0xb9, 0xa5, 0x48, 0xfd, 0x50, 0xa1, 0x5a, 0x9a}};
 
-std::wstring WideOf(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), static_cast<int>(wide.size()))));
-    return wide;
-}
-
 std::string AsciiOf(const std::wstring& text) {
     std::string ascii;
     for (const wchar_t c : text) ascii += c < 0x80 ? static_cast<char>(c) : '?';
@@ -40,7 +33,7 @@ std::string Setting(HANDLE context, const wchar_t* space, const wchar_t* name) {
 
 void CheckManifest(const std::string& exe, Checks& checks) {
     checks.Context("the manifest");
-    const std::wstring source = WideOf(exe);
+    const std::wstring source = AnsiToWide(exe);
     ACTCTXW request = {};
     request.cbSize = sizeof request;
     request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;

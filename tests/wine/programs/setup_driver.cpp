@@ -83,10 +83,7 @@ std::vector<std::string> ListItems(HWND dialog, int id) {
     for (LRESULT i = 0; i < count; ++i) {
         std::wstring wide(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
         wide.resize(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide.data()))));
-        std::string item(wide.size() * 2 + 1, '\0');
-        item.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                                                 item.data(), static_cast<int>(item.size()), nullptr, nullptr)));
-        items.push_back(item);
+        items.push_back(WideToAnsi(wide));
     }
     return items;
 }
@@ -264,29 +261,12 @@ class SetupRun {
 public:
     // `arguments` after the program's quoted path: none for setup mode, a document for the launcher.
     explicit SetupRun(const std::string& exe, const std::string& arguments = std::string())
-        : m_job(CreateJobObjectA(nullptr, nullptr)) {
-        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-        SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        m_process = StartSuspended(exe, "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments));
-        if (!m_process) return;
-        AssignProcessToJobObject(m_job, m_process->hProcess);
-        ResumeThread(m_process->hThread);
-    }
-    ~SetupRun() {
-        if (m_process) {
-            CloseHandle(m_process->hThread);
-            CloseHandle(m_process->hProcess);
-        }
-        CloseHandle(m_job);
-    }
-    SetupRun(const SetupRun&) = delete;
-    SetupRun& operator=(const SetupRun&) = delete;
+        : m_process(StartSuspended(exe, "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments))) {}
 
     // The program's visible top-level window of that class and caption, now.
     HWND Window(const std::string& className, const std::string& caption) const {
-        if (!m_process) return nullptr;
-        for (const HWND window : VisibleWindowsOf(m_process->dwProcessId)) {
+        if (!m_process.Started()) return nullptr;
+        for (const HWND window : VisibleWindowsOf(m_process.Id())) {
             if (ClassName(window) == className && WindowText(window) == caption) return window;
         }
         return nullptr;
@@ -299,8 +279,8 @@ public:
     }
     // A visible top-level window of the program other than its dialogs: the help window.
     HWND HelpWindow() const {
-        if (!m_process) return nullptr;
-        for (const HWND window : VisibleWindowsOf(m_process->dwProcessId)) {
+        if (!m_process.Started()) return nullptr;
+        for (const HWND window : VisibleWindowsOf(m_process.Id())) {
             if (ClassName(window) != kDialogClass) return window;
         }
         return nullptr;
@@ -309,7 +289,7 @@ public:
     HWND WaitForDialogOwnedBy(HWND owner) const {
         HWND found = nullptr;
         WaitFor([&] {
-            for (const HWND window : VisibleWindowsOf(m_process ? m_process->dwProcessId : 0)) {
+            for (const HWND window : VisibleWindowsOf(m_process.Id())) {
                 if (ClassName(window) == kDialogClass && GetWindow(window, GW_OWNER) == owner) found = window;
             }
             return found != nullptr;
@@ -318,11 +298,10 @@ public:
     }
     // For a failure report: whether it runs, and its windows' classes and captions.
     std::string State() const {
-        if (!m_process) return "not started";
-        DWORD exitCode = 0;
-        GetExitCodeProcess(m_process->hProcess, &exitCode);
+        if (!m_process.Started()) return "not started";
+        const DWORD exitCode = m_process.ExitCode();
         std::string state = exitCode == STILL_ACTIVE ? "running" : "ended with " + std::to_string(exitCode);
-        for (const HWND window : VisibleWindowsOf(m_process->dwProcessId)) {
+        for (const HWND window : VisibleWindowsOf(m_process.Id())) {
             state += ", " + ClassName(window) + " " + Shown(WindowText(window));
         }
         return state;
@@ -331,20 +310,13 @@ public:
     bool EndedWell() const { return EndedWith(0); }
     // Whether it ended with `expected`, and nothing it started is left.
     bool EndedWith(DWORD expected) const {
-        if (!m_process) return false;
-        const bool ended = WaitFor([&] {
-            JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
-            QueryInformationJobObject(m_job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr);
-            return info.ActiveProcesses == 0;
-        });
-        DWORD exitCode = STILL_ACTIVE;
-        GetExitCodeProcess(m_process->hProcess, &exitCode);
-        return ended && exitCode == expected;
+        if (!m_process.Started()) return false;
+        const bool ended = WaitFor([&] { return m_process.ActiveProcesses() == 0; });
+        return ended && m_process.ExitCode() == expected;
     }
 
 private:
-    HANDLE m_job;
-    std::optional<PROCESS_INFORMATION> m_process;
+    JobProcess m_process;
 };
 
 class SetupTests {

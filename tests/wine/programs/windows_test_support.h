@@ -1,8 +1,8 @@
 #pragma once
 
 // What our Windows test programs share: whole files, environment values, where KORVLINK.EXE
-// keeps its settings, the recorder's output, starting a program with an exact command line,
-// finding another program's windows, and a plain failure report. Texts that may hold any
+// keeps its settings, the recorder's output, starting a program with an exact command line in a
+// job, finding another program's windows, and a plain failure report. Texts that may hold any
 // character are in UTF-8 and go to the wide functions; file names are always UTF-8.
 
 #include <cstdio>
@@ -257,8 +257,9 @@ private:
     int m_failures = 0;
 };
 
-// Starts `application` with exactly `commandLine` (CreateProcessA does not re-quote it),
-// suspended so that the caller can put it into a job first. Nothing on failure.
+// Starts `application` (none: the command line's first word) with exactly `commandLine`
+// (CreateProcessA does not re-quote it), suspended so that the caller can put it into a job
+// first. Nothing on failure.
 inline std::optional<PROCESS_INFORMATION> StartSuspended(const std::string& application,
                                                          const std::string& commandLine,
                                                          const std::string& directory = std::string()) {
@@ -266,7 +267,7 @@ inline std::optional<PROCESS_INFORMATION> StartSuspended(const std::string& appl
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
     std::string line = commandLine;  // CreateProcessA may write to it
-    if (!CreateProcessA(application.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+    if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
         return std::nullopt;
     }
@@ -287,6 +288,54 @@ inline std::optional<PROCESS_INFORMATION> StartSuspendedUtf8(const std::string& 
     }
     return process;
 }
+
+// A process started suspended (above), held in a job that ends it and all it started when the
+// object goes; it runs once it is in the job, so that nothing it starts can escape.
+class JobProcess {
+public:
+    explicit JobProcess(const std::optional<PROCESS_INFORMATION>& process)
+        : m_job(CreateJobObjectA(nullptr, nullptr)), m_process(process) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        if (!m_process) return;
+        AssignProcessToJobObject(m_job, m_process->hProcess);
+        ResumeThread(m_process->hThread);
+    }
+    ~JobProcess() {
+        if (m_process) {
+            CloseHandle(m_process->hThread);
+            CloseHandle(m_process->hProcess);
+        }
+        CloseHandle(m_job);
+    }
+    JobProcess(const JobProcess&) = delete;
+    JobProcess& operator=(const JobProcess&) = delete;
+
+    bool Started() const { return m_process.has_value(); }
+    // The started process's id and handle; 0 and null when it did not start.
+    DWORD Id() const { return m_process ? m_process->dwProcessId : 0; }
+    HANDLE Handle() const { return m_process ? m_process->hProcess : nullptr; }
+    // How many of its processes run now, and how many ever ran, the first one too.
+    DWORD ActiveProcesses() const { return Accounting().ActiveProcesses; }
+    DWORD TotalProcesses() const { return Accounting().TotalProcesses; }
+    // The first process's exit code; STILL_ACTIVE while it runs.
+    DWORD ExitCode() const {
+        DWORD code = STILL_ACTIVE;
+        if (m_process) GetExitCodeProcess(m_process->hProcess, &code);
+        return code;
+    }
+
+private:
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION Accounting() const {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
+        QueryInformationJobObject(m_job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr);
+        return info;
+    }
+
+    HANDLE m_job;
+    std::optional<PROCESS_INFORMATION> m_process;
+};
 
 // A top-level window's caption, whatever its length.
 inline std::string WindowText(HWND window) {

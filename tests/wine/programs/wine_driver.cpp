@@ -47,48 +47,30 @@ std::vector<HWND> DialogsOf(DWORD processId) {
     return dialogs;
 }
 
-JOBOBJECT_BASIC_ACCOUNTING_INFORMATION Accounting(HANDLE job) {
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION info = {};
-    QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &info, sizeof info, nullptr);
-    return info;
-}
-
 // Runs `exe` with exactly `commandLine` until it and everything it started have ended. Each box
 // it shows is read and answered with `answer` (IDOK presses OK; IDCANCEL cancels a dialog).
 RunResult RunKorvlink(const std::string& exe, const std::string& commandLine, const std::string& directory,
                       int answer) {
     RunResult result;
-    const HANDLE job = CreateJobObjectA(nullptr, nullptr);
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
-    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    const std::optional<PROCESS_INFORMATION> process = StartSuspendedUtf8(exe, commandLine, directory);
-    if (!process) {
-        CloseHandle(job);
-        return result;
-    }
-    AssignProcessToJobObject(job, process->hProcess);
-    ResumeThread(process->hThread);
+    const JobProcess run(StartSuspendedUtf8(exe, commandLine, directory));  // ends what is left when it goes
+    if (!run.Started()) return result;
 
     std::set<HWND> answered;
     const ULONGLONG deadline = GetTickCount64() + kRunTimeoutMs;
     while (GetTickCount64() < deadline) {
-        if (Accounting(job).ActiveProcesses == 0) {
+        if (run.ActiveProcesses() == 0) {
             result.ended = true;
             break;
         }
-        for (const HWND box : DialogsOf(process->dwProcessId)) {
+        for (const HWND box : DialogsOf(run.Id())) {
             if (!answered.insert(box).second) continue;
             result.boxes.push_back({WindowTextUtf8(box), ControlTextUtf8(GetDlgItem(box, kMessageTextId))});
             PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
         }
         Sleep(10);
     }
-    result.started = Accounting(job).TotalProcesses - 1;
-    GetExitCodeProcess(process->hProcess, &result.exitCode);
-    CloseHandle(process->hThread);
-    CloseHandle(process->hProcess);
-    CloseHandle(job);  // ends whatever is left of a run that did not end
+    result.started = run.TotalProcesses() - 1;
+    result.exitCode = run.ExitCode();
     return result;
 }
 
@@ -188,11 +170,7 @@ private:
     static std::string CyrillicProgram() { return "C:\\" kCyrillic "\\\u0440\u0435\u043a.exe"; }
     // `utf8` in this program's ANSI code page.
     static std::string InAnsiCodePage(const std::string& utf8) {
-        const std::wstring wide = Utf16(utf8);
-        std::string ansi(wide.size() * 2, '\0');
-        ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                                                ansi.data(), static_cast<int>(ansi.size()), nullptr, nullptr)));
-        return ansi;
+        return WideToAnsi(Utf16(utf8));
     }
 
     std::string Emulator() const { return "\"" + m_recorder + "\" emulator -keyboard Suomi"; }
