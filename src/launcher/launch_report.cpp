@@ -38,11 +38,9 @@ LaunchReport ReportLaunch(const LaunchPlan& plan, System& system) {
     text += "Command: " + decision.command + "\n";
     const ProgramToStart start = system.FindProgramToStart(decision.command, decision.argument);
     if (!start.file) {
-        const std::string name = start.arguments.empty() ? std::string() : start.arguments.front();
         // The message a real run would show, then why, since the box would not say.
         text += "Nothing would start: " + std::string(kCouldNotStart) +
-                LaunchedCommandLine(decision.command, decision.argument) + "\n" + "No program " +
-                system.ShellWord(name) + " is found on PATH, or it may not be executed.\n";
+                LaunchedCommandLine(decision.command, decision.argument) + "\n" + start.whyNoFile + "\n";
         return report;
     }
     // One argument a line, each quoted for a shell, the lines joined as a shell joins them: what

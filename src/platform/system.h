@@ -49,6 +49,8 @@ struct ProgramToStart {
     // The file that would run; none when no program of that name would be found, or it may
     // not be executed.
     std::optional<std::string> file;
+    // Without a file: why, in the platform's words (where it looked), as one sentence.
+    std::string whyNoFile;
 };
 
 // The environment variable that marks a program korvlink started; its value names the document.

@@ -48,7 +48,9 @@ TEST(IconSizes, TheProgramIconKeepsItsDrawingsAndAddsTheScreenSizes) {
     EXPECT_EQ(sizes, (std::vector<int>{256, 64, 48, 40, 32, 24, 20, 16}));
     for (const IconImage& image : drawn.images) {
         for (const IconImage& kept : all.images) {
-            if (kept.size == image.size) EXPECT_EQ(kept.rows, image.rows) << image.size;
+            if (kept.size == image.size) {
+                EXPECT_EQ(kept.rows, image.rows) << image.size;
+            }
         }
     }
 }

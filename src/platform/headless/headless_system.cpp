@@ -58,6 +58,10 @@ ProgramToStart HeadlessSystem::FindProgramToStart(const std::string& command, co
     start.arguments.push_back(document);
     const auto file = programFiles.find(start.arguments.front());
     if (file != programFiles.end()) start.file = file->second;
+    // As Linux says it, so that a report reads as a user sees it.
+    if (!start.file) {
+        start.whyNoFile = "No program " + ShellWord(start.arguments.front()) + " is found on PATH, or it may not be executed.";
+    }
     return start;
 }
 

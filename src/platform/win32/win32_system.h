@@ -71,7 +71,7 @@ public:
     // a GUI program has no standard output to write on.
     bool IsDryRun() const override { return false; }
     ProgramToStart FindProgramToStart(const std::string& command, const std::string& /*document*/) override {
-        return ProgramToStart{{command}, std::nullopt};
+        return ProgramToStart{{command}, std::nullopt, {}};
     }
     std::string ShellWord(const std::string& text) const override { return text; }
     bool WriteStandardOutput(const std::string& /*text*/) override { return false; }

@@ -32,6 +32,7 @@ struct Box {
 };
 
 struct RunResult {
+    std::optional<DWORD> startError;  // why Windows could not start KORVLINK.EXE
     bool ended = false;  // KORVLINK.EXE and all it started ended in time
     DWORD exitCode = 0;
     std::vector<Box> boxes;
@@ -52,8 +53,16 @@ std::vector<HWND> DialogsOf(DWORD processId) {
 RunResult RunKorvlink(const std::string& exe, const std::string& commandLine, const std::string& directory,
                       int answer) {
     RunResult result;
-    const JobProcess run(StartSuspendedUtf8(exe, commandLine, directory));  // ends what is left when it goes
+    // A start that fails is tried again after a pause: on a busy machine Wine has been seen to
+    // fail one now and then. What fails every time is told with Windows' reason.
+    std::optional<PROCESS_INFORMATION> process;
+    for (int attempt = 0; attempt < 3 && !(process = StartSuspendedUtf8(exe, commandLine, directory)); ++attempt) {
+        result.startError = GetLastError();
+        Sleep(1000);
+    }
+    const JobProcess run(process);  // ends what is left when it goes
     if (!run.Started()) return result;
+    result.startError.reset();
 
     std::set<HWND> answered;
     const ULONGLONG deadline = GetTickCount64() + kRunTimeoutMs;
@@ -365,6 +374,7 @@ private:
         SetEnvironmentVariableA("KORVLINK_OPENED_DOCUMENT", nullptr);
         held.reset();
 
+        if (run.startError) m_checks.Fail("KORVLINK.EXE could not be started: " + SystemWords(*run.startError));
         m_checks.True("KORVLINK.EXE and what it started ended", run.ended);
         std::vector<std::string> captions, texts;
         for (const Box& box : run.boxes) {

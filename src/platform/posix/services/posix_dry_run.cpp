@@ -12,6 +12,10 @@ ProgramToStart PosixSystem::FindProgramToStart(const std::string& command, const
     start.arguments = ProgramArguments(command, document);
     // A command that names no program starts nothing, as StartProgram refuses it.
     if (!start.arguments.front().empty()) start.file = FindProgram(start.arguments.front(), ProgramPlaces::kAll);
+    if (!start.file) {
+        start.whyNoFile = "No program " + ShellWord(start.arguments.front()) +
+                          " is found on PATH, or it may not be executed.";
+    }
     return start;
 }
 
