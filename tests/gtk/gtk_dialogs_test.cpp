@@ -487,7 +487,17 @@ TEST_F(GtkDialogs, HelpShowsTheTopicOfTheDialogWithTheFocus) {
 
         driver.PressKey(kSetup, "F1");
         ASSERT_TRUE(driver.WaitForWindow(kSetupHelp));
-        EXPECT_EQ(driver.HelpText(kSetupHelp).rfind("korvlink opens Korvo documents from your desktop.", 0), 0u);
+        // A paragraph's lines are joined, to wrap at the window's width; a list item stays a line.
+        const std::string help = driver.HelpText(kSetupHelp);
+        EXPECT_EQ(help.rfind("korvlink opens Korvo documents from your desktop. Korvo keeps a Macintosh file on a PC "
+                             "volume as two files in one folder:",
+                             0),
+                  0u)
+            << help;
+        EXPECT_NE(help.find("\n  - Both \"report\" and \"%report\" are there: the Korvo command below starts, with the "
+                            "data file. It does not matter which of the two you opened.\n"),
+                  std::string::npos)
+            << help;
         EXPECT_FALSE(driver.Window(kSetupHelp).modal);
         Screenshot(kSetupHelp, "help-window.png");
 

@@ -71,6 +71,12 @@ std::optional<HelpTopic> FindHelpTopic(std::string_view file, unsigned long topi
     return std::nullopt;
 }
 
+std::size_t WrappedLineIndent(std::string_view line) {
+    if (IsBlank(line)) return 0;
+    const std::size_t itemText = ListItemText(line);
+    return itemText != std::string_view::npos ? itemText : Indent(line);
+}
+
 std::string JoinedParagraphs(std::string_view text) {
     std::string joined;
     // What the line before was, and so whether this one may continue it.

@@ -22,3 +22,7 @@ std::optional<HelpTopic> FindHelpTopic(std::string_view file, unsigned long topi
 // or an indented line starts anew; only a list item ("- ") takes the lines that continue it,
 // indented to its text.
 std::string JoinedParagraphs(std::string_view text);
+
+// Where a line of JoinedParagraphs' text goes on when a window wraps it, in characters: under
+// its list item's text, or under its first character when it is indented; 0 for any other line.
+std::size_t WrappedLineIndent(std::string_view line);

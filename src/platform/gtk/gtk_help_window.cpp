@@ -18,18 +18,57 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return text;
 }
 
-// A size that shows the topic's longest line without wrapping it, within most of the screen:
-// the topics are written as lines of fixed width.
+// The text view's margin on either side, in pixels.
+constexpr int kMargin = 12;
+
+// A size that shows the topic's longest line as the file has it, within most of the screen: the
+// topics are written as lines of fixed width, and paragraphs joined from them wrap to it.
 void SizeForLines(GtkWindow* window, GtkWidget* view, const std::string& text) {
     PangoLayout* layout = gtk_widget_create_pango_layout(view, text.c_str());
     int width = 0, height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     g_object_unref(layout);
     const GdkRectangle workArea = WorkArea(nullptr);
-    constexpr int kMarginsAndScrollBar = 2 * 12 + 32;
+    constexpr int kMarginsAndScrollBar = 2 * kMargin + 32;
     constexpr int kHeight = 520;
     gtk_window_set_default_size(window, std::min(width + kMarginsAndScrollBar, workArea.width * 4 / 5),
                                 std::min(kHeight, workArea.height * 4 / 5));
+}
+
+// The width of one character of the view's font, which is monospaced, in pixels.
+int CharacterWidth(GtkWidget* view) {
+    constexpr int kCount = 10;
+    PangoLayout* layout = gtk_widget_create_pango_layout(view, std::string(kCount, 'M').c_str());
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    return std::max(1, width / kCount);
+}
+
+// Lets each line that wraps go on under its list item's text or its indent, as the file lines
+// them up, rather than at the window's edge.
+void IndentWrappedLines(GtkWidget* view) {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+    GtkTextTagTable* tags = gtk_text_buffer_get_tag_table(buffer);
+    const int character = CharacterWidth(view);
+    for (gint line = 0; line < gtk_text_buffer_get_line_count(buffer); ++line) {
+        GtkTextIter start, end;
+        gtk_text_buffer_get_iter_at_line(buffer, &start, line);
+        end = start;
+        if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
+        gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+        const std::size_t columns = WrappedLineIndent(text);
+        g_free(text);
+        if (columns == 0) continue;
+        const std::string name = "wrapped-indent-" + std::to_string(columns);
+        GtkTextTag* tag = gtk_text_tag_table_lookup(tags, name.c_str());
+        if (tag == nullptr) {
+            const int width = static_cast<int>(columns) * character;
+            // A negative indent is a hanging one: the first line as it is, the others indented.
+            tag = gtk_text_buffer_create_tag(buffer, name.c_str(), "indent", -width, nullptr);
+        }
+        gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
+    }
 }
 
 }  // namespace
@@ -58,8 +97,8 @@ bool GtkHelpWindow::Show(const std::string& helpFile, unsigned long topic) {
         gtk_text_view_set_wrap_mode(view, GTK_WRAP_WORD_CHAR);
         // The topics line up their columns with blanks.
         gtk_text_view_set_monospace(view, TRUE);
-        gtk_text_view_set_left_margin(view, 12);
-        gtk_text_view_set_right_margin(view, 12);
+        gtk_text_view_set_left_margin(view, kMargin);
+        gtk_text_view_set_right_margin(view, kMargin);
         gtk_text_view_set_top_margin(view, 8);
         gtk_text_view_set_bottom_margin(view, 8);
         SizeForLines(GTK_WINDOW(m_window), m_text, found->text);
@@ -74,8 +113,9 @@ bool GtkHelpWindow::Show(const std::string& helpFile, unsigned long topic) {
     gtk_window_set_title(GTK_WINDOW(m_window), title.c_str());
     gtk_header_bar_set_title(GTK_HEADER_BAR(gtk_window_get_titlebar(GTK_WINDOW(m_window))), title.c_str());
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(m_text));
-    const std::string text = ShownText(found->text);
+    const std::string text = ShownText(JoinedParagraphs(found->text));
     gtk_text_buffer_set_text(buffer, text.data(), static_cast<gint>(text.size()));
+    IndentWrappedLines(m_text);
     GtkTextIter start;
     gtk_text_buffer_get_start_iter(buffer, &start);
     gtk_text_buffer_place_cursor(buffer, &start);
