@@ -60,6 +60,15 @@ TEST(HelpFile, JoinsTheLinesOfAParagraphAndKeepsEveryOtherBreak) {
     }
 }
 
+// A joined line that wraps goes on under a list item's text, or under an indented line's start.
+TEST(HelpFile, WrappedLinesGoOnUnderTheTextOfTheirLine) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"a paragraph", 0}, {"  - a list item", 4}, {"- at the edge", 2}, {"    an example", 4},
+        {"  -not an item", 2}, {"   ", 0}, {"", 0},
+    };
+    for (const auto& [line, indent] : cases) EXPECT_EQ(WrappedLineIndent(line), indent) << "[" << line << "]";
+}
+
 // The Linux help file, where the program finds it, and the Windows one that KORVLINK.EXE ships.
 TEST(HelpFile, BothShippedFilesHaveBothDialogTopics) {
     for (const char* path : {KORVLINK_HELP_FILE, KORVLINK_WINDOWS_HELP_SOURCE}) {
