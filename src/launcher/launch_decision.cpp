@@ -2,8 +2,6 @@
 
 namespace {
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
 LaunchDecision Report(LaunchRule rule, std::string message) {
     LaunchDecision decision;
     decision.rule = rule;
@@ -47,15 +45,7 @@ LaunchDecision NamingUnreadSettings(LaunchDecision decision, const ProfileValue&
 }
 
 LaunchDecision HandedBack(const std::string& document, const std::string& command) {
-    std::string program;
-    bool quoted = false;
-    for (std::size_t i = 0; i < command.size() && command[i] != '\0' && (quoted || !IsBlankOrTab(command[i])); ++i) {
-        if (command[i] == '"') {
-            quoted = !quoted;
-        } else {
-            program += command[i];
-        }
-    }
+    const std::string program = CommandProgram(command);
     return Report(LaunchRule::kHandedBack, "The program " + (program.empty() ? command : program) + " started for " + document +
                   " handed it back, and opening it again would start it again and again."
                   " Choose another viewer in the setup dialog.");

@@ -47,7 +47,6 @@ LaunchDecision NamingUnreadSettings(LaunchDecision decision, const ProfileValue&
                                     const std::vector<ProfileRead>& settingsReads);
 
 // Refusing the start of `command` on `document`, which the program korvlink started for it
-// handed back: the message names that program, the command's first word (up to a blank or tab
-// outside double quotes, the quotes left out, as Windows reads a program name), or the whole
-// command when that is empty.
+// handed back: the message names that program as the command line names it (CommandProgram),
+// or the whole command when that is empty.
 LaunchDecision HandedBack(const std::string& document, const std::string& command);

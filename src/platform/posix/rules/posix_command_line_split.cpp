@@ -1,5 +1,7 @@
 #include "platform/posix/rules/posix_command_line_split.h"
 
+#include "platform/launched_command_line.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t'; }
@@ -12,22 +14,13 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
     std::size_t i = 0;
 
     // argv[0]: quotes toggle, nothing is escaped.
-    std::string program;
-    bool quoted = false;
-    for (; i < line.size() && (quoted || !IsSeparator(line[i])); ++i) {
-        if (line[i] == '"') {
-            quoted = !quoted;
-        } else {
-            program += line[i];
-        }
-    }
-    argv.push_back(program);
+    argv.push_back(CommandProgram(line, &i));
 
     while (true) {
         while (i < line.size() && IsSeparator(line[i])) ++i;
         if (i >= line.size()) break;
         std::string argument;
-        quoted = false;
+        bool quoted = false;
         while (i < line.size() && (quoted || !IsSeparator(line[i]))) {
             std::size_t slashes = 0;
             while (i < line.size() && line[i] == '\\') {
