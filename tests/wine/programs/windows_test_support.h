@@ -257,36 +257,50 @@ private:
     int m_failures = 0;
 };
 
+// A process that `create` (one CreateProcess call) starts, tried twice more a second apart when
+// it fails: on a busy machine Wine has been seen to fail a start now and then. Nothing when
+// every try failed; GetLastError() then tells why the last one did.
+template <typename Create>
+std::optional<PROCESS_INFORMATION> StartTrying(Create create) {
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) Sleep(1000);
+        PROCESS_INFORMATION process = {};
+        if (create(process)) return process;
+        error = GetLastError();
+    }
+    SetLastError(error);
+    return std::nullopt;
+}
+
 // Starts `application` (none: the command line's first word) with exactly `commandLine`
 // (CreateProcessA does not re-quote it), suspended so that the caller can put it into a job
 // first. Nothing on failure.
 inline std::optional<PROCESS_INFORMATION> StartSuspended(const std::string& application,
                                                          const std::string& commandLine,
                                                          const std::string& directory = std::string()) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    std::string line = commandLine;  // CreateProcessA may write to it
-    if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                        directory.empty() ? nullptr : directory.c_str(), &startup, &process)) {
-        return std::nullopt;
-    }
-    return process;
+    return StartTrying([&](PROCESS_INFORMATION& process) {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        std::string line = commandLine;  // CreateProcessA may write to it
+        return CreateProcessA(application.empty() ? nullptr : application.c_str(), line.data(), nullptr, nullptr,
+                              FALSE, CREATE_SUSPENDED, nullptr, directory.empty() ? nullptr : directory.c_str(),
+                              &startup, &process) != FALSE;
+    });
 }
 
 // The same with a command line in UTF-8 (CreateProcessW), which may hold any character.
 inline std::optional<PROCESS_INFORMATION> StartSuspendedUtf8(const std::string& application,
                                                              const std::string& commandLine,
                                                              const std::string& directory = std::string()) {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    std::wstring line = Utf16(commandLine);  // CreateProcessW may write to it
-    if (!CreateProcessW(Utf16(application).c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
-                        directory.empty() ? nullptr : Utf16(directory).c_str(), &startup, &process)) {
-        return std::nullopt;
-    }
-    return process;
+    return StartTrying([&](PROCESS_INFORMATION& process) {
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        std::wstring line = Utf16(commandLine);  // CreateProcessW may write to it
+        return CreateProcessW(Utf16(application).c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                              nullptr, directory.empty() ? nullptr : Utf16(directory).c_str(), &startup,
+                              &process) != FALSE;
+    });
 }
 
 // A process started suspended (above), held in a job that ends it and all it started when the

@@ -53,16 +53,12 @@ std::vector<HWND> DialogsOf(DWORD processId) {
 RunResult RunKorvlink(const std::string& exe, const std::string& commandLine, const std::string& directory,
                       int answer) {
     RunResult result;
-    // A start that fails is tried again after a pause: on a busy machine Wine has been seen to
-    // fail one now and then. What fails every time is told with Windows' reason.
-    std::optional<PROCESS_INFORMATION> process;
-    for (int attempt = 0; attempt < 3 && !(process = StartSuspendedUtf8(exe, commandLine, directory)); ++attempt) {
-        result.startError = GetLastError();
-        Sleep(1000);
+    const std::optional<PROCESS_INFORMATION> process = StartSuspendedUtf8(exe, commandLine, directory);
+    if (!process) {
+        result.startError = GetLastError();  // of the last of its tries
+        return result;
     }
     const JobProcess run(process);  // ends what is left when it goes
-    if (!run.Started()) return result;
-    result.startError.reset();
 
     std::set<HWND> answered;
     const ULONGLONG deadline = GetTickCount64() + kRunTimeoutMs;
