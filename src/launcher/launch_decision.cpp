@@ -46,7 +46,8 @@ LaunchDecision NamingUnreadSettings(LaunchDecision decision, const ProfileValue&
 
 LaunchDecision HandedBack(const std::string& document, const std::string& command) {
     const std::string program = CommandProgram(command);
-    return Report(LaunchRule::kHandedBack, "The program " + (program.empty() ? command : program) + " started for " + document +
-                  " handed it back, and opening it again would start it again and again."
-                  " Choose another viewer in the setup dialog.");
+    return Report(LaunchRule::kHandedBack,
+                  "The program " + (program.empty() ? command : program) + " started for " + document +
+                      " handed it back, and opening it again would start it again and again."
+                      " Choose another viewer in the setup dialog.");
 }

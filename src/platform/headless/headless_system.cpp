@@ -60,7 +60,8 @@ ProgramToStart HeadlessSystem::FindProgramToStart(const std::string& command, co
     if (file != programFiles.end()) start.file = file->second;
     // As Linux says it, so that a report reads as a user sees it.
     if (!start.file) {
-        start.whyNoFile = "No program " + ShellWord(start.arguments.front()) + " is found on PATH, or it may not be executed.";
+        start.whyNoFile =
+            "No program " + ShellWord(start.arguments.front()) + " is found on PATH, or it may not be executed.";
     }
     return start;
 }
